@@ -1,0 +1,152 @@
+#include "Coefficients.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <system_error>
+
+namespace kivora {
+namespace {
+
+constexpr int ItemsPerRecord = 7;
+constexpr int ItemCount = BinCount * ItemsPerRecord;
+// No number in the file needs more characters; a longer run is reported, not buffered.
+constexpr std::size_t MaxItemLength = 64;
+
+struct Item {
+    std::string text;
+    int line = 0;
+};
+
+// Splits the stream into items at commas and line breaks. Blank lines are skipped; an empty
+// item between separators on a line is reported as such.
+class ItemReader {
+public:
+    explicit ItemReader(std::istream& in) : in_(in) {}
+
+    enum class Status { Item, End, Empty, TooLong };
+
+    Status Next(Item& item) {
+        item.text.clear();
+        while (true) {
+            const int c = in_.get();
+            const bool eof = c == std::char_traits<char>::eof();
+            if (eof || c == ',' || c == '\n') {
+                item.line = line_;
+                if (c == '\n') ++line_;
+                const std::string_view text = Trimmed(item.text);
+                const bool afterComma = afterComma_;
+                afterComma_ = c == ',';
+                if (!text.empty()) {
+                    item.text = std::string(text);
+                    return Status::Item;
+                }
+                if (eof) return Status::End;
+                if (c == ',' || afterComma) return Status::Empty;
+                item.text.clear();  // a blank line
+                continue;
+            }
+            item.text += static_cast<char>(c);
+            if (item.text.size() > MaxItemLength) {
+                item.line = line_;
+                return Status::TooLong;
+            }
+        }
+    }
+
+private:
+    static std::string_view Trimmed(std::string_view s) {
+        const auto first = s.find_first_not_of(" \t\r");
+        if (first == std::string_view::npos) return {};
+        return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+    }
+
+    std::istream& in_;
+    int line_ = 1;
+    bool afterComma_ = false;
+};
+
+// Only printable ASCII goes into a message; anything else in a damaged file shows as '?'.
+std::string Printable(std::string_view s) {
+    std::string out;
+    for (char c : s) out += (c >= 0x20 && c < 0x7F) ? c : '?';
+    return out;
+}
+
+std::string Where(int record, int item, int line) {
+    return "レコード " + std::to_string(record) + " の " + std::to_string(item) + " 番目の項目（" +
+           std::to_string(line) + " 行目）";
+}
+
+bool ParseItem(const std::string& text, double& value) {
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (first != last && *first == '+') ++first;  // from_chars does not take a plus sign
+    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
+    return error == std::errc() && end == last;
+}
+
+}  // namespace
+
+std::optional<std::string> LoadCoefficients(QuantityState& state, const std::filesystem::path& file) {
+    std::error_code ignored;
+    const std::filesystem::path tried = std::filesystem::absolute(file, ignored);
+    const auto fail = [&](const std::string& cause) {
+        return "係数ファイル " + std::string(CoefficientFileName) + " を読み込めません。\n場所: " +
+               tried.string() + "\n原因: " + cause;
+    };
+
+    if (std::filesystem::is_directory(file, ignored)) return fail("ファイルではなくフォルダです");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        if (!std::filesystem::exists(file, ignored)) return fail("ファイルがありません");
+        return fail("ファイルを開けません（読み取りが許可されていない可能性があります）");
+    }
+
+    std::array<double, ItemCount> items{};
+    ItemReader reader(in);
+    for (int n = 0; n < ItemCount; ++n) {
+        const int record = n / ItemsPerRecord + 1;
+        const int index = n % ItemsPerRecord + 1;
+        Item item;
+        switch (reader.Next(item)) {
+            case ItemReader::Status::End:
+                return fail("データが途中で終わっています（" + std::to_string(ItemCount) +
+                            " 個の数値が必要ですが " + std::to_string(n) + " 個しかありません）");
+            case ItemReader::Status::Empty:
+                return fail(Where(record, index, item.line) + "が空です");
+            case ItemReader::Status::TooLong:
+                return fail(Where(record, index, item.line) + "が長すぎて数値ではありません");
+            case ItemReader::Status::Item:
+                break;
+        }
+        if (in.bad()) return fail("ファイルの読み取り中にエラーが起きました");
+        double value = 0;
+        if (!ParseItem(item.text, value))
+            return fail(Where(record, index, item.line) + "が数値ではありません: 「" +
+                        Printable(item.text) + "」");
+        if (!std::isfinite(value))
+            return fail(Where(record, index, item.line) + "が有限の数値ではありません: 「" +
+                        Printable(item.text) + "」");
+        if (index == 6 && value == 0)
+            return fail(Where(record, index, item.line) +
+                        "（空気の質量エネルギー吸収係数）が 0 です。水との比が求められません");
+        items[n] = value;
+    }
+
+    for (int i = 1; i <= BinCount; ++i) {
+        const double* record = &items[(i - 1) * ItemsPerRecord];
+        state.MuW[i] = record[1];
+        state.MuAl[i] = record[2];
+        state.MuCu[i] = record[3];
+        state.MuTrAir[i] = record[4];
+        state.MuEnAir[i] = record[5];
+        state.MuEnWater[i] = record[6];
+    }
+    for (int i = 1; i <= BinCount; ++i) state.MuEnRatio[i] = state.MuEnWater[i] / state.MuEnAir[i];
+    state.TotalFluence = ReferenceFluence;
+    return std::nullopt;
+}
+
+}  // namespace kivora

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "NumberText.h"
+#include "QuantityChain.h"
+
+namespace kivora {
+namespace {
+
+// Two bins of photons: 2.0×10⁶ at 30 keV and 1.0×10⁶ at 70 keV.
+QuantityState TwoBinBeam() {
+    QuantityState s;
+    s.Fluence[60] = 2.0e6;
+    s.Fluence[140] = 1.0e6;
+    s.MuTrAir[60] = 0.0750;
+    s.MuTrAir[140] = 0.0235;
+    return s;
+}
+
+TEST(QuantityChain, TwoBinExampleThroughEnergyFluenceAndAirKerma) {
+    QuantityState s = TwoBinBeam();
+    ComputeEnergyFluence(s);
+    EXPECT_DOUBLE_EQ(s.EnergyFluence[60], 6.0e7);
+    EXPECT_DOUBLE_EQ(s.EnergyFluence[140], 7.0e7);
+    EXPECT_DOUBLE_EQ(s.TotalEnergyFluence, 1.3e8);
+    EXPECT_EQ(FormatScientific(s.TotalEnergyFluence), "1.300E+08");
+    EXPECT_DOUBLE_EQ(s.PlotMax, 7.0e7);
+
+    ComputeAirKerma(s);
+    EXPECT_DOUBLE_EQ(s.AirKerma[60], 7.209e-7);
+    EXPECT_DOUBLE_EQ(s.AirKerma[140], 2.63529e-7);
+    EXPECT_DOUBLE_EQ(s.TotalAirKerma, 9.84429e-7);
+    EXPECT_EQ(FormatScientific(s.TotalAirKerma), "9.844E-07");
+    EXPECT_DOUBLE_EQ(s.PlotMax, 7.209e-7) << "the largest k(E) bin, not the largest ψ(E) bin";
+    for (int i : {1, 59, 61, 139, 141, 300}) EXPECT_EQ(s.AirKerma[i], 0) << i;
+    EXPECT_EQ(s.EnergyFluence[0], 0);
+    EXPECT_EQ(s.AirKerma[0], 0);
+}
+
+TEST(QuantityChain, EnergyFluenceWeighsEachBinByItsPhotonEnergy) {
+    QuantityState s;
+    s.Fluence[1] = 4;
+    s.Fluence[300] = 4;
+    ComputeEnergyFluence(s);
+    EXPECT_EQ(s.EnergyFluence[1], 2);
+    EXPECT_EQ(s.EnergyFluence[300], 600);
+}
+
+TEST(QuantityChain, ExposureFromAirKerma) {
+    const std::pair<double, const char*> cases[] = {
+        {1.0e-5, "2.944E-07"}, {3.397e-5, "1.000E-06"}, {0, "0.000E+00"}};
+    for (const auto& [kerma, shown] : cases) {
+        QuantityState s;
+        s.TotalAirKerma = kerma;
+        ComputeExposure(s);
+        EXPECT_EQ(FormatScientific(s.Exposure), shown) << kerma;
+    }
+    QuantityState s;
+    s.TotalAirKerma = 1.0e-5;
+    ComputeExposure(s);
+    EXPECT_NEAR(s.Exposure, 2.9438e-7, 1e-11);
+    s.TotalAirKerma = 2.0e-5;
+    EXPECT_NEAR(s.Exposure, 2.9438e-7, 1e-11) << "changes only when recomputed";
+}
+
+TEST(QuantityChain, WaterDoseCarriesAirKermaByTheCoefficientRatio) {
+    QuantityState s;
+    s.AirKerma[40] = 3e-7;
+    s.MuEnRatio[40] = 1;
+    s.AirKerma[100] = 2e-7;
+    s.MuEnRatio[100] = 1.5;
+    s.AirKerma[200] = 1e-7;
+    s.MuEnRatio[200] = 3;
+    ComputeWaterDose(s);
+    EXPECT_EQ(s.WaterDose[40], 3e-7) << "a ratio of 1 carries the value unchanged";
+    EXPECT_DOUBLE_EQ(s.WaterDose[100], 3e-7);
+    EXPECT_DOUBLE_EQ(s.WaterDose[200], 3e-7);
+    EXPECT_DOUBLE_EQ(s.TotalWaterDose, 9e-7);
+    EXPECT_EQ(s.PlotMax, s.WaterDose[40]) << "bins sharing the largest value";
+}
+
+TEST(QuantityChain, EveryStepStartsAfreshOnEachRun) {
+    QuantityState s = TwoBinBeam();
+    s.MuEnRatio.fill(1.1);
+    const auto runAll = [&] {
+        ComputeEnergyFluence(s);
+        ComputeAirKerma(s);
+        ComputeExposure(s);
+        ComputeWaterDose(s);
+        return std::array{s.TotalEnergyFluence, s.TotalAirKerma, s.Exposure, s.TotalWaterDose, s.PlotMax};
+    };
+    const auto first = runAll();
+    EXPECT_EQ(runAll(), first);
+}
+
+TEST(QuantityChain, AnAllZeroArrayLeavesPlotMaxAtZero) {
+    QuantityState s = TwoBinBeam();
+    s.MuTrAir.fill(0);
+    ComputeEnergyFluence(s);
+    ComputeAirKerma(s);
+    EXPECT_EQ(s.PlotMax, 0);
+    EXPECT_EQ(s.TotalAirKerma, 0);
+    EXPECT_EQ(FormatScientific(s.TotalAirKerma), "0.000E+00");
+}
+
+}  // namespace
+}  // namespace kivora

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "Coefficients.h"
+
+namespace kivora {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Distinct, recognisable values: item k of record i is i + k/10 (item 6 never 0).
+double ItemValue(int record, int item) { return record + item / 10.0; }
+
+// The 2100 items as text, joined by the separator that `separator(n)` gives after item n.
+std::string Items(const std::function<std::string(int)>& separator, int count = 2100) {
+    std::ostringstream out;
+    for (int n = 0; n < count; ++n) {
+        out << ItemValue(n / 7 + 1, n % 7 + 1);
+        out << separator(n);
+    }
+    return out.str();
+}
+std::string OneRecordPerLine(int n) { return n % 7 == 6 ? "\n" : ","; }
+
+class CoefficientFile : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("kivora-coefficients-" + std::to_string(::getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+        path_ = dir_ / CoefficientFileName;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    void Write(const std::string& text) { std::ofstream(path_, std::ios::binary) << text; }
+
+    // A state whose every coefficient and TotalFluence hold a sentinel, to see what a load changes.
+    static QuantityState Sentinel() {
+        QuantityState s;
+        for (Bins* column : {&s.MuW, &s.MuAl, &s.MuCu, &s.MuTrAir, &s.MuEnAir, &s.MuEnWater, &s.MuEnRatio})
+            column->fill(-7);
+        s.TotalFluence = -7;
+        return s;
+    }
+
+    fs::path dir_;
+    fs::path path_;
+};
+
+TEST_F(CoefficientFile, StoresItemsTwoToSevenInTheirColumnsAndDerivesTheRatio) {
+    Write(Items(OneRecordPerLine));
+    QuantityState state = Sentinel();
+    ASSERT_EQ(LoadCoefficients(state, path_), std::nullopt);
+    for (int i = 1; i <= BinCount; ++i) {
+        EXPECT_EQ(state.MuW[i], ItemValue(i, 2));
+        EXPECT_EQ(state.MuAl[i], ItemValue(i, 3));
+        EXPECT_EQ(state.MuCu[i], ItemValue(i, 4));
+        EXPECT_EQ(state.MuTrAir[i], ItemValue(i, 5));
+        EXPECT_EQ(state.MuEnAir[i], ItemValue(i, 6));
+        EXPECT_EQ(state.MuEnWater[i], ItemValue(i, 7));
+        EXPECT_EQ(state.MuEnRatio[i], state.MuEnWater[i] / state.MuEnAir[i]);
+    }
+    EXPECT_EQ(state.TotalFluence, 1e8);
+    EXPECT_EQ(state.MuW[0], -7) << "slot 0 is never written";
+    EXPECT_EQ(state.MuEnRatio[0], -7);
+}
+
+TEST_F(CoefficientFile, AnyLayoutOfTheSameItemsLoadsTheSameTable) {
+    Write(Items(OneRecordPerLine));
+    QuantityState expected;
+    ASSERT_EQ(LoadCoefficients(expected, path_), std::nullopt);
+
+    const std::pair<const char*, std::string> layouts[] = {
+        {"two records a line", Items([](int n) { return n % 14 == 13 ? "\n" : ","; })},
+        {"a record over two lines", Items([](int n) { return n % 7 == 6 || n % 7 == 2 ? "\n" : ","; })},
+        {"one item a line", Items([](int) { return "\n"; })},
+        {"one line", Items([](int) { return ","; })},
+        {"CRLF and spaces around items", Items([](int n) { return n % 7 == 6 ? " \r\n" : " ,  "; })},
+        {"blank lines between records", Items([](int n) { return n % 7 == 6 ? "\n\n  \n" : ","; })},
+        {"more than 2100 items", Items(OneRecordPerLine, 2100) + "1,2,3,oops,,\n"},
+    };
+    for (const auto& [name, text] : layouts) {
+        Write(text);
+        QuantityState state;
+        ASSERT_EQ(LoadCoefficients(state, path_), std::nullopt) << name;
+        EXPECT_EQ(state.MuW, expected.MuW) << name;
+        EXPECT_EQ(state.MuEnWater, expected.MuEnWater) << name;
+        EXPECT_EQ(state.MuEnRatio, expected.MuEnRatio) << name;
+    }
+}
+
+TEST_F(CoefficientFile, ReadsExponentsAndSignsWithoutTheLocale) {
+    std::string text = Items(OneRecordPerLine);
+    // First record with other spellings of its numbers.
+    text.replace(0, text.find('\n'), "5.0E-01, +1.5e+00,2.3E0,2.4,2.5e0,2.6,2.7E+000");
+    Write(text);
+    QuantityState state;
+    ASSERT_EQ(LoadCoefficients(state, path_), std::nullopt);
+    EXPECT_EQ(state.MuW[1], 1.5);
+    EXPECT_EQ(state.MuAl[1], 2.3);
+    EXPECT_EQ(state.MuEnWater[1], 2.7);
+}
+
+struct BadFile {
+    const char* name;
+    std::function<std::string()> text;
+    std::vector<const char*> messageParts;
+};
+
+TEST_F(CoefficientFile, AFaultyFileIsReportedAndLeavesTheTableAsItWas) {
+    const auto withItem = [](int n, const std::string& item) {
+        std::string text = Items(OneRecordPerLine);
+        std::size_t start = 0;
+        for (int k = 0; k < n; ++k) start = text.find_first_of(",\n", start) + 1;
+        const std::size_t end = text.find_first_of(",\n", start);
+        return text.replace(start, end - start, item);
+    };
+    const BadFile cases[] = {
+        {"ends early", [] { return Items(OneRecordPerLine, 2099); }, {"2100", "2099"}},
+        {"empty", [] { return std::string(); }, {"ですが 0 個"}},
+        {"letters", [&] { return withItem(9, "abc"); }, {"レコード 2 の 3 番目", "2 行目", "abc"}},
+        {"comma decimal", [&] { return withItem(15, "1;5"); }, {"レコード 3 の 2 番目", "1;5"}},
+        {"number with a unit", [&] { return withItem(1, "3.2cm"); }, {"レコード 1 の 2 番目", "3.2cm"}},
+        {"infinity", [&] { return withItem(20, "inf"); }, {"レコード 3 の 7 番目", "有限"}},
+        {"nan", [&] { return withItem(22, "nan"); }, {"レコード 4 の 2 番目"}},
+        {"overflow", [&] { return withItem(22, "1e999"); }, {"レコード 4 の 2 番目"}},
+        {"empty item", [&] { return withItem(30, ""); }, {"レコード 5 の 3 番目", "空"}},
+        {"zero air absorption", [&] { return withItem(7 * 41 + 5, "0.0"); }, {"レコード 42 の 6 番目", "0 です"}},
+        {"endless item", [] { return std::string(100000, '7'); }, {"レコード 1 の 1 番目", "長すぎ"}},
+        {"binary", [&] { return withItem(3, std::string("\x01\xff", 2)); }, {"レコード 1 の 4 番目", "??"}},
+    };
+    for (const BadFile& bad : cases) {
+        Write(bad.text());
+        QuantityState state = Sentinel();
+        const auto error = LoadCoefficients(state, path_);
+        ASSERT_TRUE(error.has_value()) << bad.name;
+        EXPECT_NE(error->find("Mus2018.dat"), std::string::npos) << bad.name;
+        EXPECT_NE(error->find(path_.string()), std::string::npos) << bad.name << ": " << *error;
+        for (const char* part : bad.messageParts)
+            EXPECT_NE(error->find(part), std::string::npos) << bad.name << ": " << *error;
+        const QuantityState untouched = Sentinel();
+        EXPECT_EQ(state.MuW, untouched.MuW) << bad.name;
+        EXPECT_EQ(state.MuEnWater, untouched.MuEnWater) << bad.name;
+        EXPECT_EQ(state.MuEnRatio, untouched.MuEnRatio) << bad.name;
+        EXPECT_EQ(state.TotalFluence, -7) << bad.name;
+    }
+}
+
+TEST_F(CoefficientFile, AMissingFileOrAFolderIsReportedWithThePathTried) {
+    QuantityState state = Sentinel();
+    const auto missing = LoadCoefficients(state, path_);
+    ASSERT_TRUE(missing.has_value());
+    EXPECT_NE(missing->find(path_.string()), std::string::npos);
+    EXPECT_NE(missing->find("ありません"), std::string::npos);
+
+    fs::create_directory(path_);
+    const auto folder = LoadCoefficients(state, path_);
+    ASSERT_TRUE(folder.has_value());
+    EXPECT_NE(folder->find("フォルダ"), std::string::npos);
+    EXPECT_EQ(state.TotalFluence, -7);
+}
+
+TEST_F(CoefficientFile, ABareNameIsFoundInTheWorkingDirectory) {
+    Write(Items(OneRecordPerLine));
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir_);
+    QuantityState state;
+    const auto error = LoadCoefficients(state);
+    fs::current_path(previous);
+    EXPECT_EQ(error, std::nullopt);
+    EXPECT_EQ(state.MuW[300], ItemValue(300, 2));
+}
+
+}  // namespace
+}  // namespace kivora

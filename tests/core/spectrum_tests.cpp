@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+
+#include "Coefficients.h"
+#include "ReferenceSpectrum.h"
+#include "Spectrum.h"
+
+namespace kivora {
+namespace {
+
+// ---- Validation ------------------------------------------------------------------------------
+
+struct ValidationCase {
+    SpectrumConditions typed;
+    std::vector<std::pair<std::string, std::string>> corrections;  // warning, replacement
+    double voltage;
+    double inherent;
+};
+
+class ValidateConditionsTest : public testing::TestWithParam<ValidationCase> {};
+
+TEST_P(ValidateConditionsTest, ClampsVoltageAndInherentFiltrationWithTheirWarnings) {
+    const ValidationCase& c = GetParam();
+    const ValidatedConditions result = ValidateConditions(c.typed);
+    ASSERT_EQ(result.Corrections.size(), c.corrections.size());
+    for (std::size_t k = 0; k < c.corrections.size(); ++k) {
+        EXPECT_EQ(result.Corrections[k].Warning, c.corrections[k].first);
+        EXPECT_EQ(result.Corrections[k].Replacement, c.corrections[k].second);
+    }
+    EXPECT_EQ(result.Conditions.TubeVoltage, c.voltage);
+    EXPECT_EQ(result.Conditions.InherentFiltration, c.inherent);
+    EXPECT_EQ(result.Conditions.TargetAngle, c.typed.TargetAngle);
+    EXPECT_FALSE(result.Rejection);
+}
+
+const std::pair<std::string, std::string> Max{MaxVoltageWarning, "150"};
+const std::pair<std::string, std::string> Min{MinVoltageWarning, "30"};
+const std::pair<std::string, std::string> Inh{MinInherentWarning, "1"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Conditions, ValidateConditionsTest,
+    testing::Values(ValidationCase{{150, 12, 2.5, 0, 0}, {}, 150, 2.5},
+                    ValidationCase{{150.5, 12, 2.5, 0, 0}, {Max}, 150, 2.5},
+                    ValidationCase{{INFINITY, 12, 2.5, 0, 0}, {Max}, 150, 2.5},
+                    ValidationCase{{30.0001, 12, 2.5, 0, 0}, {}, 30.0001, 2.5},
+                    ValidationCase{{30, 12, 2.5, 0, 0}, {Min}, 30, 2.5},
+                    ValidationCase{{29, 12, 2.5, 0, 0}, {Min}, 30, 2.5},
+                    ValidationCase{{0, 12, 2.5, 0, 0}, {Min}, 30, 2.5},
+                    ValidationCase{{-INFINITY, 12, 2.5, 0, 0}, {Min}, 30, 2.5},
+                    ValidationCase{{100, 12, 1, 0, 0}, {}, 100, 1},
+                    ValidationCase{{100, 12, 0.9, 0, 0}, {Inh}, 100, 1},
+                    ValidationCase{{100, 12, -3, 0, 0}, {Inh}, 100, 1},
+                    // The voltage warning comes first.
+                    ValidationCase{{200, 12, 0.5, 0, 0}, {Max, Inh}, 150, 1},
+                    ValidationCase{{10, 12, 0, 0, 0}, {Min, Inh}, 30, 1}));
+
+TEST(ValidateConditions, RejectsWhatTheModelCannotComputeWith) {
+    const std::pair<SpectrumConditions, const char*> cases[] = {
+        {{100, 0, 2.5, 0, 0}, TargetAngleWarning},
+        {{100, -12, 2.5, 0, 0}, TargetAngleWarning},
+        {{100, 90.0001, 2.5, 0, 0}, TargetAngleWarning},
+        {{100, 180, 2.5, 0, 0}, TargetAngleWarning},
+        {{100, INFINITY, 2.5, 0, 0}, TargetAngleWarning},
+        {{100, NAN, 2.5, 0, 0}, TargetAngleWarning},
+        {{100, 12, 2.5, -0.1, 0}, NegativeFilterWarning},
+        {{100, 12, 2.5, 0, -1e-9}, NegativeFilterWarning},
+        {{100, 12, 2.5, -INFINITY, 0}, NegativeFilterWarning},
+    };
+    for (const auto& [typed, warning] : cases) {
+        const ValidatedConditions result = ValidateConditions(typed);
+        EXPECT_EQ(result.Rejection, std::optional<std::string>(warning))
+            << typed.TargetAngle << ' ' << typed.AddedAluminium << ' ' << typed.AddedCopper;
+    }
+    for (const SpectrumConditions& fine :
+         {SpectrumConditions{100, 90, 2.5, 0, 0}, SpectrumConditions{100, 0.5, 2.5, -0.0, 0}})
+        EXPECT_FALSE(ValidateConditions(fine).Rejection);
+}
+
+TEST(ValidateConditions, CorrectsAndRejectsTogether) {
+    const ValidatedConditions result = ValidateConditions({200, 0, 0.5, 0, 0});
+    EXPECT_EQ(result.Corrections.size(), 2u);
+    EXPECT_EQ(result.Rejection, std::optional<std::string>(TargetAngleWarning));
+}
+
+// ---- The spectrum ------------------------------------------------------------------------------
+
+class SpectrumTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const auto error = LoadCoefficients(loaded_);
+        ASSERT_EQ(error, std::nullopt) << *error;
+    }
+    QuantityState Loaded(double rectification) const {
+        QuantityState state = loaded_;
+        state.Rectification = rectification;
+        return state;
+    }
+    static QuantityState loaded_;
+};
+QuantityState SpectrumTest::loaded_;
+
+// Index of the last bin that holds photons.
+int LastNonZeroBin(const Bins& bins) {
+    for (int i = BinCount; i >= 1; --i)
+        if (bins[i] != 0) return i;
+    return 0;
+}
+
+TEST_F(SpectrumTest, GivesTheSameBitsAsTheModelComputedStepByStep) {
+    const SpectrumConditions conditions[] = {
+        {100, 12, 2.5, 0, 0}, {150, 12, 2.5, 0, 0}, {30, 12, 1, 0, 0},    {71, 12, 2.5, 0, 0},
+        {80, 7.5, 2.5, 1, 0.1}, {47.3, 90, 3, 0, 0}, {123.25, 20, 1, 0, 0.3}, {70, 12, 2.5, 0, 0}};
+    for (double rectification : {1.0, 2.0, 3.0, 0.0}) {
+        for (const SpectrumConditions& c : conditions) {
+            QuantityState fast = Loaded(rectification);
+            QuantityState reference = fast;
+            ASSERT_EQ(ComputeSpectrum(fast, c), std::nullopt);
+            reference::ComputeSpectrum(reference, c);
+            EXPECT_EQ(fast.Fluence, reference.Fluence) << rectification << ' ' << c.TubeVoltage;
+            EXPECT_EQ(fast.PhaseSpectrum, reference.PhaseSpectrum);
+            EXPECT_EQ(fast.NormFactor, reference.NormFactor);
+            EXPECT_EQ(fast.PlotMax, reference.PlotMax);
+        }
+    }
+}
+
+TEST_F(SpectrumTest, SumsToTheReferenceFluenceWithBinOneAndTheBinAtTheVoltageEmpty) {
+    for (double rectification : {1.0, 2.0, 3.0}) {
+        for (double kv : {30.0, 50.0, 71.0, 100.0, 150.0}) {
+            QuantityState state = Loaded(rectification);
+            ASSERT_EQ(ComputeSpectrum(state, {kv, 12, 2.5, 0, 0}), std::nullopt);
+            const double sum = std::accumulate(state.Fluence.begin() + 1, state.Fluence.end(), 0.0);
+            EXPECT_NEAR(sum, 1e8, 1e8 * 1e-12) << rectification << ' ' << kv;
+            EXPECT_EQ(state.Fluence[1], 0);
+            EXPECT_EQ(state.Fluence[0], 0) << "slot 0 is never written";
+            const int atVoltage = static_cast<int>(2 * kv);
+            EXPECT_EQ(state.Fluence[atVoltage], 0);
+            EXPECT_EQ(LastNonZeroBin(state.Fluence), atVoltage - 1);
+            EXPECT_EQ(state.PlotMax,
+                      *std::max_element(state.Fluence.begin() + 2, state.Fluence.end()));
+        }
+    }
+}
+
+// Height of bin i over the mean of the bins two away on either side: a K line stands out.
+double Peak(const Bins& f, int i) { return f[i] / (0.5 * (f[i - 2] + f[i + 2])); }
+
+TEST_F(SpectrumTest, TungstenKLinesAppearAbove70kV) {
+    QuantityState at70 = Loaded(1), at71 = Loaded(1);
+    ASSERT_EQ(ComputeSpectrum(at70, {70, 12, 2.5, 0, 0}), std::nullopt);
+    ASSERT_EQ(ComputeSpectrum(at71, {71, 12, 2.5, 0, 0}), std::nullopt);
+    for (int bin : {116, 119, 134, 138}) {
+        EXPECT_LT(Peak(at70.Fluence, bin), 1.05) << bin;
+        EXPECT_GT(Peak(at71.Fluence, bin), 1.05) << bin;
+    }
+}
+
+TEST_F(SpectrumTest, SinglePhaseAt80kVAddsLinesOnlyFromThePhasesAbove70kV) {
+    // 80·sin(a) > 70 from a = 62° on: 15 of the 45 phases carry lines; with all 45 phases
+    // carrying them the line at 59.5 keV would be far stronger.
+    QuantityState state = Loaded(3);
+    ASSERT_EQ(ComputeSpectrum(state, {80, 12, 2.5, 0, 0}), std::nullopt);
+    QuantityState reference = Loaded(3);
+    reference::ComputeSpectrum(reference, {80, 12, 2.5, 0, 0});
+    EXPECT_EQ(state.Fluence, reference.Fluence);
+    EXPECT_GT(Peak(state.Fluence, 119), 1.05);
+
+    QuantityState constant = Loaded(1);
+    ASSERT_EQ(ComputeSpectrum(constant, {80, 12, 2.5, 0, 0}), std::nullopt);
+    EXPECT_LT(Peak(state.Fluence, 119) - 1, Peak(constant.Fluence, 119) - 1);
+}
+
+TEST_F(SpectrumTest, FiltrationHardensTheBeam) {
+    const auto meanEnergy = [](const QuantityState& s) {
+        double sum = 0;
+        for (int i = 1; i <= BinCount; ++i) sum += s.Fluence[i] * BinEnergy(i);
+        return sum / 1e8;
+    };
+    QuantityState open = Loaded(1), aluminium = Loaded(1), copper = Loaded(1);
+    ASSERT_EQ(ComputeSpectrum(open, {100, 12, 2.5, 0, 0}), std::nullopt);
+    ASSERT_EQ(ComputeSpectrum(aluminium, {100, 12, 2.5, 3, 0}), std::nullopt);
+    ASSERT_EQ(ComputeSpectrum(copper, {100, 12, 2.5, 3, 0.2}), std::nullopt);
+    EXPECT_LT(meanEnergy(open), meanEnergy(aluminium));
+    EXPECT_LT(meanEnergy(aluminium), meanEnergy(copper));
+    EXPECT_GT(meanEnergy(open), 35);
+    EXPECT_LT(meanEnergy(copper), 70);
+}
+
+TEST_F(SpectrumTest, ARejectedSpectrumLeavesThePreviousOneUntouched) {
+    QuantityState state = Loaded(1);
+    ASSERT_EQ(ComputeSpectrum(state, {100, 12, 2.5, 0, 0}), std::nullopt);
+    state.EnergyFluence[10] = 42;
+    const QuantityState before = state;
+
+    // Filters so thick that nothing passes: the sum of the bins is 0.
+    EXPECT_EQ(ComputeSpectrum(state, {100, 12, 2.5, 0, 1e4}),
+              std::optional<std::string>(OpaqueFilterWarning));
+    EXPECT_EQ(ComputeSpectrum(state, {100, 12, INFINITY, 0, 0}),
+              std::optional<std::string>(OpaqueFilterWarning));
+    // A damaged table that turns attenuation into an overflowing gain.
+    QuantityState damaged = state;
+    damaged.MuCu.fill(-1e6);
+    EXPECT_EQ(ComputeSpectrum(damaged, {100, 12, 2.5, 0, 1}),
+              std::optional<std::string>(OpaqueFilterWarning));
+    EXPECT_EQ(damaged.Fluence, before.Fluence);
+
+    EXPECT_EQ(state.Fluence, before.Fluence);
+    EXPECT_EQ(state.PhaseSpectrum, before.PhaseSpectrum);
+    EXPECT_EQ(state.NormFactor, before.NormFactor);
+    EXPECT_EQ(state.PlotMax, before.PlotMax);
+    EXPECT_EQ(state.EnergyFluence[10], 42);
+}
+
+TEST_F(SpectrumTest, ARunDependsOnlyOnItsInputs) {
+    QuantityState state = Loaded(2);
+    ASSERT_EQ(ComputeSpectrum(state, {150, 12, 2.5, 0, 0}), std::nullopt);
+    ASSERT_EQ(ComputeSpectrum(state, {60, 12, 2.5, 0, 0}), std::nullopt);
+    QuantityState fresh = Loaded(2);
+    ASSERT_EQ(ComputeSpectrum(fresh, {60, 12, 2.5, 0, 0}), std::nullopt);
+    EXPECT_EQ(state.Fluence, fresh.Fluence) << "bins above 60 kV from the 150 kV run are cleared";
+    EXPECT_EQ(state.PlotMax, fresh.PlotMax);
+}
+
+}  // namespace
+}  // namespace kivora
