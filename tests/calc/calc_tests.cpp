@@ -1,0 +1,213 @@
+// kivora-calc run as a process: its JSON, its messages and its exit status.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "Coefficients.h"
+#include "QuantityChain.h"
+#include "Spectrum.h"
+
+namespace kivora {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Outcome {
+    int status = -1;
+    std::string out, err;
+    json Json() const { return json::parse(out); }
+};
+
+std::string Quoted(const std::string& arg) {
+    std::string q = "'";
+    for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string Slurp(const fs::path& path) {
+    std::ostringstream s;
+    s << std::ifstream(path).rdbuf();
+    return s.str();
+}
+
+Outcome RunCalc(const std::vector<std::string>& args) {
+    const fs::path dir = fs::temp_directory_path() / ("kivora-calc-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::string command = Quoted(KIVORA_CALC);
+    for (const std::string& arg : args) command += ' ' + Quoted(arg);
+    command += " >" + Quoted((dir / "out").string()) + " 2>" + Quoted((dir / "err").string());
+    const int raw = std::system(command.c_str());
+    Outcome outcome;
+    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    outcome.out = Slurp(dir / "out");
+    outcome.err = Slurp(dir / "err");
+    fs::remove_all(dir);
+    return outcome;
+}
+
+TEST(KivoraCalc, DefaultsAreThoseOfTheSpectrumWindowAndTotalsMatchTheLibrary) {
+    const Outcome run = RunCalc({});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json j = run.Json();
+    EXPECT_EQ(j["conditions"],
+              json::parse(R"({"TubeVoltage":100.0,"TargetAngle":12.0,"InherentFiltration":2.5,
+                              "AddedAluminium":0.0,"AddedCopper":0.0,"Rectification":1})"));
+    EXPECT_EQ(j["warnings"], json::array());
+
+    QuantityState s;
+    ASSERT_EQ(LoadCoefficients(s), std::nullopt);
+    s.Rectification = 1;
+    ASSERT_EQ(ComputeSpectrum(s, {100, 12, 2.5, 0, 0}), std::nullopt);
+    const double spectrumPlotMax = s.PlotMax;
+    ComputeEnergyFluence(s);
+    ComputeAirKerma(s);
+    ComputeExposure(s);
+    ComputeWaterDose(s);
+    // The printed numbers read back to the very same doubles.
+    const json& t = j["totals"];
+    EXPECT_EQ(t["TotalFluence"].get<double>(), 1e8);
+    EXPECT_EQ(t["TotalEnergyFluence"].get<double>(), s.TotalEnergyFluence);
+    EXPECT_EQ(t["TotalAirKerma"].get<double>(), s.TotalAirKerma);
+    EXPECT_EQ(t["Exposure"].get<double>(), s.Exposure);
+    EXPECT_EQ(t["TotalWaterDose"].get<double>(), s.TotalWaterDose);
+    EXPECT_EQ(t["PlotMax"].get<double>(), spectrumPlotMax);
+    EXPECT_EQ(t["NormFactor"].get<double>(), s.NormFactor);
+    EXPECT_EQ(j["formatted"]["TotalFluence"], "1.000E+08");
+    EXPECT_EQ(j["formatted"]["TotalAirKerma"].get<std::string>().size(), 9u);
+    EXPECT_FALSE(j.contains("scaled"));
+    EXPECT_FALSE(j.contains("bins"));
+}
+
+TEST(KivoraCalc, BeamQualityIsThatOfADiagnosticBeam) {
+    // 100 kV, 2.5 mm Al, constant potential: mean energy about 50 keV; first HVL a few mm Al
+    // and smaller than the second; homogeneity coefficient below 1.
+    const json beam = RunCalc({}).Json()["beam"];
+    EXPECT_GT(beam["MeanEnergy"].get<double>(), 40);
+    EXPECT_LT(beam["MeanEnergy"].get<double>(), 60);
+    const double hvl1 = beam["HVL1"], hvl2 = beam["HVL2"];
+    EXPECT_GT(hvl1, 2.0);
+    EXPECT_LT(hvl1, 5.0);
+    EXPECT_GT(hvl2, hvl1);
+    EXPECT_DOUBLE_EQ(beam["HomogeneityCoefficient"].get<double>(), hvl1 / hvl2);
+    EXPECT_EQ(std::round(hvl1 * 1000) / 1000, hvl1) << "to 0.001 mm";
+
+    // Added copper hardens the beam: higher mean energy and HVL, more homogeneous.
+    const json hard = RunCalc({"--cu", "0.3"}).Json()["beam"];
+    EXPECT_GT(hard["MeanEnergy"].get<double>(), beam["MeanEnergy"].get<double>());
+    EXPECT_GT(hard["HVL1"].get<double>(), hvl1);
+    EXPECT_GT(hard["HomogeneityCoefficient"].get<double>(), beam["HomogeneityCoefficient"].get<double>());
+}
+
+TEST(KivoraCalc, CorrectionsAreListedInOrderWithTheirReplacementTexts) {
+    const Outcome run = RunCalc({"--kv", "200kV", "--inherent", "0.5"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json j = run.Json();
+    EXPECT_EQ(j["warnings"], json::parse(R"([
+        {"field": "TubeVoltage", "text": "最大管電圧は 150 kV です", "replacement": "150"},
+        {"field": "InherentFiltration", "text": "最小固有濾過は Al 1.0 mm です", "replacement": "1"}])"));
+    EXPECT_EQ(j["conditions"]["TubeVoltage"], 150.0);
+    EXPECT_EQ(j["conditions"]["InherentFiltration"], 1.0);
+
+    const json low = RunCalc({"--kv", "abc"}).Json();
+    EXPECT_EQ(low["warnings"][0]["text"], "最小管電圧は 30 kV です");
+    EXPECT_EQ(low["conditions"]["TubeVoltage"], 30.0);
+    EXPECT_EQ(RunCalc({"--kv", "1e999"}).Json()["conditions"]["TubeVoltage"], 150.0);
+}
+
+TEST(KivoraCalc, ConditionsAreReadAsTypedTexts) {
+    const json j = RunCalc({"--kv", " 8 0 kV", "--angle", "１５", "--al", "1.5mm", "--cu", "1d-1",
+                        "--waveform", "3"})
+                       .Json();
+    EXPECT_EQ(j["conditions"]["TubeVoltage"], 80.0);
+    EXPECT_EQ(j["conditions"]["TargetAngle"], 15.0);
+    EXPECT_EQ(j["conditions"]["AddedAluminium"], 1.5);
+    EXPECT_EQ(j["conditions"]["AddedCopper"], 0.1);
+    EXPECT_EQ(j["conditions"]["Rectification"], 3);
+}
+
+TEST(KivoraCalc, RejectedConditionsPrintTheirWarningAndExitWithOne) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{"--angle", "0"}, TargetAngleWarning},
+        {{"--angle", "95"}, TargetAngleWarning},
+        {{"--al", "-1"}, NegativeFilterWarning},
+        {{"--cu", "1e5"}, OpaqueFilterWarning},
+    };
+    for (const auto& [args, warning] : cases) {
+        const Outcome run = RunCalc(args);
+        EXPECT_EQ(run.status, 1) << args[0] << ' ' << args[1];
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(warning), std::string::npos) << run.err;
+    }
+}
+
+TEST(KivoraCalc, ACoefficientFileErrorExitsWithTwo) {
+    const Outcome missing = RunCalc({"--coefficients", "/nonexistent/Mus2018.dat"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("/nonexistent/Mus2018.dat"), std::string::npos) << missing.err;
+    EXPECT_EQ(missing.out, "");
+
+    const fs::path shortFile = fs::temp_directory_path() / ("kivora-short-" + std::to_string(::getpid()));
+    std::ofstream(shortFile) << "0.5,1,2,3,4,5,6\n";
+    const Outcome truncated = RunCalc({"--coefficients", shortFile.string()});
+    fs::remove(shortFile);
+    EXPECT_EQ(truncated.status, 2);
+    EXPECT_NE(truncated.err.find("Mus2018.dat"), std::string::npos) << truncated.err;
+}
+
+TEST(KivoraCalc, ABadCommandLinePrintsTheUsageAndExitsWithTwo) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--frobnicate"}, {"--waveform", "4"}, {"--waveform", "x"},
+          {"--scale", "6", "1"}, {"--scale", "1"}, {"--repeat", "0"}, {"stray"}}) {
+        const Outcome run = RunCalc(args);
+        EXPECT_EQ(run.status, 2) << args[0];
+        EXPECT_NE(run.err.find("--kv"), std::string::npos) << args[0] << ": " << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(KivoraCalc, ScaleRescalesTheFiveTotalsFromOneTypedValue) {
+    const json j = RunCalc({"--scale", "1", "2e8"}).Json();
+    EXPECT_EQ(j["scaled"]["quantity"], 1);
+    EXPECT_EQ(j["scaled"]["typed"], "2e8");
+    const json& texts = j["scaled"]["texts"];
+    ASSERT_EQ(texts.size(), 5u);
+    EXPECT_EQ(texts[0], "2.000E+08");
+    const double ka = j["totals"]["TotalAirKerma"];
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%.3E", 2 * ka);
+    EXPECT_EQ(texts[2], expected);
+
+    const json zero = RunCalc({"--scale", "3", "not a number"}).Json();
+    for (const json& text : zero["scaled"]["texts"]) EXPECT_EQ(text, "0.000E+00");
+}
+
+TEST(KivoraCalc, BinsListThreeHundredValuesOfEachQuantity) {
+    const json j = RunCalc({"--bins", "--kv", "80"}).Json();
+    for (const char* name : {"Fluence", "EnergyFluence", "AirKerma", "WaterDose"}) {
+        const auto bins = j["bins"][name].get<std::vector<double>>();
+        ASSERT_EQ(bins.size(), 300u) << name;
+        EXPECT_EQ(bins[0], 0) << name << ": bin 1";
+        EXPECT_EQ(bins[159], 0) << name << ": the bin at 80 keV";
+        EXPECT_GT(bins[158], 0) << name;
+    }
+    double sum = 0;
+    for (double v : j["bins"]["Fluence"].get<std::vector<double>>()) sum += v;
+    EXPECT_NEAR(sum, 1e8, 1e-4);
+}
+
+TEST(KivoraCalc, RepeatingTheComputationPrintsTheSameResult) {
+    const Outcome once = RunCalc({"--waveform", "2"});
+    const Outcome thrice = RunCalc({"--waveform", "2", "--repeat", "3"});
+    ASSERT_EQ(thrice.status, 0);
+    EXPECT_EQ(once.out, thrice.out);
+}
+
+}  // namespace
+}  // namespace kivora
