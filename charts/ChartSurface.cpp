@@ -1,0 +1,228 @@
+#include "ChartSurface.h"
+
+#include <qdrawutil.h>
+
+#include <QPainter>
+#include <QPen>
+#include <QRectF>
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace kivora {
+namespace {
+
+// Text may start far to the left of or above the image and still reach into it, so its
+// position is pinned much farther out than that of shapes.
+constexpr int TextReach = 1 << 20;
+// Device coordinates beyond this are no longer distinguishable on any image; pinning them
+// first keeps infinite user coordinates out of the clipping arithmetic.
+constexpr double FarDevice = 1e12;
+
+bool IsNaN(QPointF point) { return std::isnan(point.x()) || std::isnan(point.y()); }
+
+// Rounds down after pinning into [low, high]; NaN lands on low rather than in an int cast.
+int PinnedFloor(double value, int low, int high) {
+    if (!(value > low)) return low;
+    if (value > high) return high;
+    return static_cast<int>(std::floor(value));
+}
+
+// Cuts the segment a–b to the rectangle (Liang–Barsky), so that the painter only ever sees
+// coordinates near the image while the visible part keeps its exact slope. False when no part
+// of the segment lies in the rectangle.
+bool ClipSegment(QPointF& a, QPointF& b, const QRectF& rect) {
+    const QPointF delta = b - a;
+    double enter = 0;
+    double leave = 1;
+    // The part of the segment with p·t ≤ q stays.
+    const auto keep = [&](double p, double q) {
+        if (p == 0) return q >= 0;
+        const double t = q / p;
+        if (p < 0)
+            enter = std::max(enter, t);
+        else
+            leave = std::min(leave, t);
+        return enter <= leave;
+    };
+    if (!(keep(-delta.x(), a.x() - rect.left()) && keep(delta.x(), rect.right() - a.x()) &&
+          keep(-delta.y(), a.y() - rect.top()) && keep(delta.y(), rect.bottom() - a.y())))
+        return false;
+    const QPointF start = a;
+    a = start + enter * delta;
+    b = start + leave * delta;
+    return true;
+}
+
+// Fills the pixels from p to q inclusive, widened right and down by a pen of `width`.
+void FillPixels(QPainter& painter, QPoint p, QPoint q, int width, const QColor& colour) {
+    const QPoint topLeft(std::min(p.x(), q.x()), std::min(p.y(), q.y()));
+    const QPoint bottomRight(std::max(p.x(), q.x()) + width - 1,
+                             std::max(p.y(), q.y()) + width - 1);
+    painter.fillRect(QRect(topLeft, bottomRight), colour);
+}
+
+}  // namespace
+
+ChartSurface::ChartSurface(QWidget* parent) : QWidget(parent) {
+    // Every pixel comes from the border or the image, and a resize does not change what
+    // is already shown.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_StaticContents);
+}
+
+void ChartSurface::ClearSurface() {
+    Canvas().fill(Qt::white);
+    update();
+}
+
+void ChartSurface::SetLineWidth(int pixels) { lineWidth_ = std::max(1, pixels); }
+
+void ChartSurface::DrawLine(float x1, float y1, float x2, float y2, PaletteColour colour) {
+    current_ = QPointF(x2, y2);
+    Stroke(QPointF(x1, y1), current_, colour);
+}
+
+void ChartSurface::DrawBox(float x1, float y1, float x2, float y2, PaletteColour colour) {
+    Stroke(QPointF(x1, y1), QPointF(x2, y1), colour);
+    Stroke(QPointF(x2, y1), QPointF(x2, y2), colour);
+    Stroke(QPointF(x2, y2), QPointF(x1, y2), colour);
+    Stroke(QPointF(x1, y2), QPointF(x1, y1), colour);
+}
+
+void ChartSurface::FillBox(float x1, float y1, float x2, float y2, PaletteColour colour) {
+    const QPointF from(x1, y1);
+    const QPointF to(x2, y2);
+    if (IsNaN(from) || IsNaN(to)) return;
+    QPainter painter;
+    if (!BeginPainting(painter)) return;
+    const int width = DeviceLineWidth();
+    const int margin = width + 2;
+    FillPixels(painter, PinnedPixel(DevicePoint(from), margin),
+               PinnedPixel(DevicePoint(to), margin), width, PaletteRgb(colour));
+    update();
+}
+
+void ChartSurface::PlotPoint(float x, float y, PaletteColour colour) {
+    current_ = QPointF(x, y);
+    Stroke(current_, current_, colour);
+}
+
+void ChartSurface::LineTo(float x, float y, PaletteColour colour) {
+    const QPointF from = std::exchange(current_, QPointF(x, y));
+    Stroke(from, current_, colour);
+}
+
+void ChartSurface::DrawText(float x, float y, const QString& text) { DrawText(x, y, text, font()); }
+
+void ChartSurface::DrawText(float x, float y, const QString& text, const QFont& font) {
+    const QPointF at(x, y);
+    if (IsNaN(at)) return;
+    QPainter painter;
+    if (!BeginPainting(painter)) return;
+    const QPoint pixel = PinnedPixel(DevicePoint(at), TextReach);
+    // Back to the image's own coordinates, so that the font is scaled for the device as on
+    // any widget and not by the user units.
+    painter.resetTransform();
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(QPointF(pixel) / image_.devicePixelRatio(), QSizeF()),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
+    update();
+}
+
+const QImage& ChartSurface::Image() { return Canvas(); }
+
+QPoint ChartSurface::PixelAt(float x, float y) const {
+    return PinnedPixel(DevicePoint(QPointF(x, y)), DeviceLineWidth() + 2);
+}
+
+void ChartSurface::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    qDrawWinPanel(&painter, rect(), palette(), /*sunken=*/true);
+    painter.drawImage(QPointF(BorderWidth, BorderWidth), Canvas());
+}
+
+// The image follows the inside size and the device pixel ratio as they stand when drawing or
+// painting, which also covers a surface that is placed while hidden (it gets no resize event
+// until shown). What was drawn stays at the top left.
+QImage& ChartSurface::Canvas() {
+    const QSize size = DeviceSize();
+    const qreal ratio = devicePixelRatio();
+    if (image_.size() != size || image_.devicePixelRatio() != ratio) {
+        QImage resized(size, QImage::Format_RGB32);
+        resized.setDevicePixelRatio(ratio);
+        resized.fill(Qt::white);
+        if (!image_.isNull() && !resized.isNull()) {
+            QPainter painter(&resized);
+            painter.drawImage(QPointF(0, 0), image_);
+        }
+        image_ = std::move(resized);
+    }
+    return image_;
+}
+
+QSize ChartSurface::DeviceSize() const {
+    const QSize inside = (size() - QSize(2 * BorderWidth, 2 * BorderWidth)).expandedTo(QSize(0, 0));
+    return (QSizeF(inside) * devicePixelRatio()).toSize();
+}
+
+int ChartSurface::DeviceLineWidth() const {
+    return std::max(1, static_cast<int>(std::lround(lineWidth_ * devicePixelRatio())));
+}
+
+QPointF ChartSurface::DevicePoint(QPointF user) const {
+    const QSize size = DeviceSize();
+    return QPointF(user.x() * size.width() / UserWidth, user.y() * size.height() / UserHeight);
+}
+
+QPoint ChartSurface::PinnedPixel(QPointF device, int margin) const {
+    const QSize size = DeviceSize();
+    return QPoint(PinnedFloor(device.x(), -margin, size.width() + margin),
+                  PinnedFloor(device.y(), -margin, size.height() + margin));
+}
+
+// The painter works in device pixels of the image, without anti-aliasing, so that every
+// shape covers whole pixels as described for the class.
+bool ChartSurface::BeginPainting(QPainter& painter) {
+    QImage& image = Canvas();
+    if (image.isNull() || !painter.begin(&image)) return false;
+    painter.scale(1 / image.devicePixelRatio(), 1 / image.devicePixelRatio());
+    return true;
+}
+
+void ChartSurface::Stroke(QPointF from, QPointF to, PaletteColour colour) {
+    if (IsNaN(from) || IsNaN(to)) return;
+    QPainter painter;
+    if (!BeginPainting(painter)) return;
+    const int width = DeviceLineWidth();
+    const int margin = width + 2;
+    const QSize size = DeviceSize();
+    const auto pinFar = [](QPointF p) {
+        return QPointF(std::clamp(p.x(), -FarDevice, FarDevice),
+                       std::clamp(p.y(), -FarDevice, FarDevice));
+    };
+    QPointF a = pinFar(DevicePoint(from));
+    QPointF b = pinFar(DevicePoint(to));
+    const QRectF reach(-margin, -margin, size.width() + 2 * margin, size.height() + 2 * margin);
+    if (!ClipSegment(a, b, reach)) return;
+    const QPoint p = PinnedPixel(a, margin);
+    const QPoint q = PinnedPixel(b, margin);
+    const QColor rgb = PaletteRgb(colour);
+    if (p.x() == q.x() || p.y() == q.y()) {
+        // Filled rather than stroked: the painter's own cosmetic lines and points are off by
+        // a pixel at some widths and leave out end pixels.
+        FillPixels(painter, p, q, width, rgb);
+    } else {
+        QPen pen(rgb, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+        pen.setCosmetic(true);
+        painter.setPen(pen);
+        // Through the middle of the pen's width, so that the square caps reach from p to q
+        // as a filled stroke would.
+        const QPointF middle(width / 2.0, width / 2.0);
+        painter.drawLine(QPointF(p) + middle, QPointF(q) + middle);
+    }
+    update();
+}
+
+}  // namespace kivora

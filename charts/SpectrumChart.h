@@ -1,0 +1,49 @@
+#pragma once
+// The three steps that draw every spectrum chart on a ChartSurface: the empty axes, the stepped
+// outline of a 300-bin array and the animated bar fill.
+//
+// Chart geometry in user units: the frame is the box (1000, 100)–(5500, 2100); photon energy
+// E keV lies at x = 1000 + 30·E, so bin i spans 1000 + 15·(i − 1) + 7.5 to 1000 + 15·i + 7.5;
+// a bin value v lies at y = 2100 − 2000·v / PlotMax. Bin 1 is never drawn. Each step scales by
+// the PlotMax that the state holds as it draws and never changes it; a PlotMax of 0 or one that
+// is not finite leaves the chart without curve or bars. Heights far outside the frame are
+// clipped at the edges of the surface. Once DrawingHalted() no step draws anything.
+
+#include <QString>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "ChartSurface.h"
+#include "QuantityState.h"
+
+namespace kivora {
+
+// One line of the y-axis caption, with its top-left corner at (x, y).
+struct AxisCaption {
+    AxisCaption(QString text, float x, float y, std::optional<int> pixelSize = std::nullopt)
+        : text(std::move(text)), x(x), y(y), pixelSize(pixelSize) {}
+
+    QString text;
+    float x;
+    float y;
+    // This line's own font size; the surface's font size otherwise.
+    std::optional<int> pixelSize;
+};
+
+// Grid, tick labels, axis title, the captions in the order given and the frame.
+void DrawSpectrumAxes(ChartSurface& surface, const std::vector<AxisCaption>& captions);
+
+// The axes of the photon fluence chart φ(E).
+void DrawFluenceAxes(ChartSurface& surface);
+
+// The stepped outline of bins 2 to 300 in light red at width 2, then the frame.
+void DrawStepOutline(ChartSurface& surface, const Bins& values, const QuantityState& state);
+
+// Light cyan bars for bins 2 to 300, one at a time: after each bar the surface is repainted,
+// pending input is processed and RunBarPause() runs. Then the outline in light cyan at width 1
+// and the frame. A handler run from the input may change the state, end the program or destroy
+// the surface: the bars go on with the state it left, and stop at once in the other two cases.
+void AnimateBarFill(ChartSurface& surface, const Bins& values, const QuantityState& state);
+
+}  // namespace kivora

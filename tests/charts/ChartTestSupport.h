@@ -1,0 +1,84 @@
+#pragma once
+// What the chart tests share: a window holding a chart, and ways to read its image.
+
+#include <QImage>
+#include <QList>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+#include <memory>
+
+#include "SpectrumChart.h"
+
+namespace kivora::testing {
+
+inline const QSize SpectrumSurfaceSize(609, 441);  // 9135 × 6615 twips
+inline const QSize SpectrumInsideSize(605, 437);   // 9075 × 6555 twips
+
+inline const QRgb White = qRgb(255, 255, 255);
+inline QRgb Rgb(PaletteColour colour) { return PaletteRgb(colour).rgb(); }
+inline const QRgb Black = Rgb(PaletteColour::Black);
+inline const QRgb Grey = Rgb(PaletteColour::Grey);
+inline const QRgb Cyan = Rgb(PaletteColour::LightCyan);
+inline const QRgb Red = Rgb(PaletteColour::LightRed);
+
+inline float BinLeft(int i) { return 1000 + 15 * (i - 1) + 7.5f; }
+inline float BinRight(int i) { return 1000 + 15 * i + 7.5f; }
+
+// A window holding one chart, placed the way the screens place theirs (Form2's Picture3 sits
+// at 360, 240 twips).
+struct ChartWindow {
+    explicit ChartWindow(QSize surfaceSize = SpectrumSurfaceSize)
+        : window(std::make_unique<QWidget>()), surface(new ChartSurface(window.get())) {
+        window->resize(989, 691);
+        surface->setGeometry(QRect(QPoint(24, 16), surfaceSize));
+    }
+    std::unique_ptr<QWidget> window;
+    QPointer<ChartSurface> surface;
+};
+
+inline QList<int> ColumnsWith(const QImage& image, int row, QRgb colour, int first, int last) {
+    QList<int> columns;
+    for (int x = first; x <= last; ++x)
+        if (image.pixel(x, row) == colour) columns << x;
+    return columns;
+}
+
+inline QList<int> RowsWith(const QImage& image, int column, QRgb colour, int first, int last) {
+    QList<int> rows;
+    for (int y = first; y <= last; ++y)
+        if (image.pixel(column, y) == colour) rows << y;
+    return rows;
+}
+
+inline QList<int> Range(int first, int last) {
+    QList<int> values;
+    for (int v = first; v <= last; ++v) values << v;
+    return values;
+}
+
+inline int CountOf(const QImage& image, QRgb colour, const QRect& region) {
+    int count = 0;
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x) count += image.pixel(x, y) == colour;
+    return count;
+}
+
+// Smallest rectangle around every pixel of the region that is not white.
+inline QRect InkBounds(const QImage& image, const QRect& region) {
+    QRect bounds;
+    for (int y = region.top(); y <= region.bottom(); ++y)
+        for (int x = region.left(); x <= region.right(); ++x)
+            if (image.pixel(x, y) != White) bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+// Bins 2 to 300 all at `value`; bin 1 is left at 0.
+inline QuantityState FlatSpectrum(double value, double plotMax) {
+    QuantityState state;
+    for (int i = 2; i <= BinCount; ++i) state.Fluence[i] = value;
+    state.PlotMax = plotMax;
+    return state;
+}
+
+}  // namespace kivora::testing

@@ -1,0 +1,651 @@
+// Charts are checked on the image the surface keeps. Pixel positions written out as numbers
+// are worked by hand for the spectrum chart's inside of 605 × 437 pixels: user x maps to
+// x·605/6000 and y to y·437/2500, rounded down (frame: x 1000 → 100, 5500 → 554; y 100 → 17,
+// 2100 → 367; a width-2 line covers that pixel and the next).
+
+#include <QApplication>
+#include <QPointer>
+#include <QtTest>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+
+#include "ChartSeams.h"
+#include "ChartTestSupport.h"
+#include "SpectrumChart.h"
+
+using namespace kivora;
+using namespace kivora::testing;
+
+namespace {
+
+// Counts the pauses and runs `atPause` with the number of the bar just drawn (2 to 300).
+struct PauseRecorder {
+    explicit PauseRecorder(std::function<void(int bar)> atPause = {})
+        : atPause(std::move(atPause)) {
+        SetBarPause([this] {
+            ++pauses;
+            if (this->atPause) this->atPause(pauses + 1);
+        });
+    }
+    ~PauseRecorder() { SetBarPause({}); }
+    std::function<void(int)> atPause;
+    int pauses = 0;
+};
+
+class PaintCounter : public QObject {
+  public:
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+}  // namespace
+
+class ChartTests : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+
+    void paletteIsTheStandardSixteen_data();
+    void paletteIsTheStandardSixteen();
+    void imageCoversTheInsideOfTheBorder();
+    void placingTheSurfaceAgainKeepsTheDrawing();
+    void shapesCoverWholePixelsAtLineWidth_data();
+    void shapesCoverWholePixelsAtLineWidth();
+    void linesContinueFromTheCurrentPoint();
+    void slantedLineJoinsItsEndPixels();
+    void clearSurfaceErasesToWhite();
+    void farOffAndNaNCoordinatesAreSafe();
+    void textHasItsTopLeftAtThePointInTheSurfaceFont();
+
+    void axesFrameAndGridLieOnTheirPixels();
+    void fluenceCaptionsStartAtTheirPoints();
+    void captionWithItsOwnSizeLeavesTheSurfaceFont();
+    void outlineRisesToTheTopAndEndsBeyondTheFrame();
+    void binOneIsNeverDrawn();
+    void barReachesTheHeightOfItsValue_data();
+    void barReachesTheHeightOfItsValue();
+    void adjacentBarsMeetWithoutGap_data();
+    void adjacentBarsMeetWithoutGap();
+    void barsAppearOneByOneEachPaintedBeforeItsPause();
+    void barsFollowThePlotMaxThatHandlersLeave();
+    void chartDrawnWhileHiddenIsCompleteWhenShown();
+    void destroyingTheChartMidAnimationStopsIt_data();
+    void destroyingTheChartMidAnimationStopsIt();
+    void haltingMidAnimationStopsDrawing_data();
+    void haltingMidAnimationStopsDrawing();
+    void haltedStepsDrawNothing();
+    void unusablePlotMaxLeavesOnlyTheAxes_data();
+    void unusablePlotMaxLeavesOnlyTheAxes();
+    void farOffHeightsAreClippedToTheSurface_data();
+    void farOffHeightsAreClippedToTheSurface();
+};
+
+void ChartTests::init() {
+    // Most cases need the animation without its computed pause.
+    SetBarPause([] {});
+}
+
+void ChartTests::cleanup() {
+    SetBarPause({});
+    ResumeDrawing();
+    QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void ChartTests::paletteIsTheStandardSixteen_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QColor>("rgb");
+    const QColor standard[] = {
+        {0, 0, 0},       {0, 0, 128},   {0, 128, 0},   {0, 128, 128},
+        {128, 0, 0},     {128, 0, 128}, {128, 128, 0}, {192, 192, 192},
+        {128, 128, 128}, {0, 0, 255},   {0, 255, 0},   {0, 255, 255},
+        {255, 0, 0},     {255, 0, 255}, {255, 255, 0}, {255, 255, 255},
+    };
+    for (int i = 0; i < 16; ++i) QTest::addRow("%d", i) << i << standard[i];
+}
+
+void ChartTests::paletteIsTheStandardSixteen() {
+    QFETCH(int, index);
+    QFETCH(QColor, rgb);
+    QCOMPARE(PaletteRgb(PaletteColour(index)), rgb);
+}
+
+void ChartTests::imageCoversTheInsideOfTheBorder() {
+    ChartWindow chart;  // placed while hidden, so it has had no resize event yet
+    QCOMPARE(chart.surface->Image().size(), SpectrumInsideSize);
+    QCOMPARE(chart.surface->Image().pixel(0, 0), White);
+    QCOMPARE(chart.surface->PixelAt(6000, 2500), QPoint(605, 437));
+}
+
+void ChartTests::placingTheSurfaceAgainKeepsTheDrawing() {
+    ChartWindow chart;
+    chart.surface->FillBox(0, 0, 600, 250, PaletteColour::LightCyan);  // pixels 0–60, 0–43
+    chart.surface->setGeometry(24, 16, 700, 500);
+    const QImage& image = chart.surface->Image();
+    QCOMPARE(image.size(), QSize(696, 496));
+    QCOMPARE(image.pixel(60, 43), Cyan);
+    QCOMPARE(image.pixel(61, 44), White);
+    QCOMPARE(image.pixel(650, 450), White);
+}
+
+// Points p = (1000, 1000) → pixel (100, 174) and q = (2000, 1500) → pixel (201, 262).
+void ChartTests::shapesCoverWholePixelsAtLineWidth_data() {
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QRect>("bounds");
+    QTest::addColumn<int>("pixels");
+    for (int w : {1, 2, 3}) {
+        const QRect outer(QPoint(100, 174), QPoint(201 + w - 1, 262 + w - 1));
+        const QRect inner(QPoint(100 + w, 174 + w), QPoint(201 - 1, 262 - 1));
+        const QRect line(QPoint(100, 174), QPoint(201 + w - 1, 174 + w - 1));
+        const auto area = [](const QRect& r) { return r.width() * r.height(); };
+        QTest::addRow("line, width %d", w) << "line" << w << line << area(line);
+        QTest::addRow("box, width %d", w) << "box" << w << outer << area(outer) - area(inner);
+        QTest::addRow("filled box, width %d", w) << "fill" << w << outer << area(outer);
+        QTest::addRow("point, width %d", w) << "point" << w << QRect(100, 174, w, w) << w * w;
+    }
+}
+
+void ChartTests::shapesCoverWholePixelsAtLineWidth() {
+    QFETCH(QString, shape);
+    QFETCH(int, width);
+    QFETCH(QRect, bounds);
+    QFETCH(int, pixels);
+    ChartWindow chart;
+    ChartSurface& s = *chart.surface;
+    s.SetLineWidth(width);
+    if (shape == "line") s.DrawLine(1000, 1000, 2000, 1000, PaletteColour::Black);
+    if (shape == "box") s.DrawBox(2000, 1500, 1000, 1000, PaletteColour::Black);
+    if (shape == "fill") s.FillBox(1000, 1500, 2000, 1000, PaletteColour::Black);
+    if (shape == "point") s.PlotPoint(1000, 1000, PaletteColour::Black);
+    const QImage& image = s.Image();
+    QCOMPARE(InkBounds(image, image.rect()), bounds);
+    QCOMPARE(CountOf(image, Black, image.rect()), pixels);
+}
+
+void ChartTests::linesContinueFromTheCurrentPoint() {
+    ChartWindow drawn;
+    ChartWindow expected;
+    ChartSurface& s = *drawn.surface;
+    s.SetLineWidth(2);
+    s.DrawLine(1000, 500, 2000, 500, PaletteColour::Black);
+    s.LineTo(2000, 2000, PaletteColour::LightRed);
+    s.PlotPoint(4000, 2000, PaletteColour::Black);
+    s.LineTo(5000, 2000, PaletteColour::LightRed);
+    s.DrawBox(100, 100, 200, 200, PaletteColour::Grey);  // moves no current point
+    s.LineTo(5000, 1000, PaletteColour::LightRed);
+
+    ChartSurface& e = *expected.surface;
+    e.SetLineWidth(2);
+    e.DrawLine(1000, 500, 2000, 500, PaletteColour::Black);
+    e.DrawLine(2000, 500, 2000, 2000, PaletteColour::LightRed);
+    e.PlotPoint(4000, 2000, PaletteColour::Black);
+    e.DrawLine(4000, 2000, 5000, 2000, PaletteColour::LightRed);
+    e.DrawBox(100, 100, 200, 200, PaletteColour::Grey);
+    e.DrawLine(5000, 2000, 5000, 1000, PaletteColour::LightRed);
+    QCOMPARE(s.Image(), e.Image());
+}
+
+// The first segment of every outline: (1000, 2100) → pixel (100, 367) up to
+// (1022.5, 1100) → pixel (103, 192).
+void ChartTests::slantedLineJoinsItsEndPixels() {
+    ChartWindow chart;
+    chart.surface->DrawLine(1000, 2100, 1022.5f, 1100, PaletteColour::LightRed);
+    const QImage& image = chart.surface->Image();
+    QCOMPARE(image.pixel(100, 367), Red);
+    QCOMPARE(image.pixel(103, 192), Red);
+    QCOMPARE(InkBounds(image, image.rect()), QRect(QPoint(100, 192), QPoint(103, 367)));
+    for (int y = 192; y <= 367; ++y)
+        QVERIFY2(!ColumnsWith(image, y, Red, 100, 103).isEmpty(), qPrintable(QString::number(y)));
+}
+
+void ChartTests::clearSurfaceErasesToWhite() {
+    ChartWindow chart;
+    DrawFluenceAxes(*chart.surface);
+    chart.surface->FillBox(0, 0, 6000, 2500, PaletteColour::LightCyan);
+    chart.surface->ClearSurface();
+    const QImage& image = chart.surface->Image();
+    QCOMPARE(CountOf(image, White, image.rect()), 605 * 437);
+}
+
+void ChartTests::farOffAndNaNCoordinatesAreSafe() {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float huge = std::numeric_limits<float>::max();
+    ChartWindow chart;
+    ChartSurface& s = *chart.surface;
+    s.SetLineWidth(2);
+
+    s.DrawLine(nan, 1000, 3000, 1000, PaletteColour::Black);
+    s.FillBox(0, 0, nan, 2500, PaletteColour::Black);
+    s.PlotPoint(3000, nan, PaletteColour::Black);
+    s.LineTo(3000, 1000, PaletteColour::Black);  // from a current point that is not a number
+    s.DrawText(nan, 1000, "text");
+    s.DrawText(-huge, -huge, "text");
+    s.DrawLine(-inf, -inf, -huge, -huge, PaletteColour::Black);
+    QCOMPARE(InkBounds(s.Image(), s.Image().rect()), QRect());
+
+    // From (3000, 1000) → pixel (302, 174) to the right edge, whatever lies beyond it.
+    for (float far : {inf, huge, 1e30f}) {
+        s.ClearSurface();
+        s.DrawLine(3000, 1000, far, 1000, PaletteColour::Black);
+        QCOMPARE(InkBounds(s.Image(), s.Image().rect()), QRect(QPoint(302, 174), QPoint(604, 175)));
+    }
+    s.FillBox(-huge, -inf, inf, huge, PaletteColour::LightCyan);
+    QCOMPARE(CountOf(s.Image(), Cyan, s.Image().rect()), 605 * 437);
+}
+
+void ChartTests::textHasItsTopLeftAtThePointInTheSurfaceFont() {
+    ChartWindow chart;
+    ChartSurface& s = *chart.surface;
+    QFont font = s.font();
+    font.setPixelSize(40);
+    s.setFont(font);
+    s.DrawText(3000, 1000, "HH");  // pixel (302, 174)
+    const QFontMetrics metrics(font);
+    const QImage& image = s.Image();
+    const QRect ink = InkBounds(image, image.rect());
+    QVERIFY2(ink.left() >= 302 && ink.left() <= 308, qPrintable(QString::number(ink.left())));
+    // The capitals start below the line's top by the room left above them for taller glyphs.
+    const int capitalTop = 174 + metrics.ascent() - metrics.capHeight();
+    QVERIFY2(std::abs(ink.top() - capitalTop) <= 1, qPrintable(QString::number(ink.top())));
+    QVERIFY2(std::abs(ink.height() - metrics.capHeight()) <= 1,
+             qPrintable(QString::number(ink.height())));
+    QVERIFY(ink.width() <= metrics.horizontalAdvance("HH"));
+}
+
+void ChartTests::axesFrameAndGridLieOnTheirPixels() {
+    ChartWindow chart;
+    DrawSpectrumAxes(*chart.surface, {});
+    const QImage& image = chart.surface->Image();
+
+    for (int column : {100, 101, 554, 555})  // the tick labels start at row 370
+        QCOMPARE(RowsWith(image, column, Black, 0, 369), Range(17, 368));
+    for (int row : {17, 18, 367, 368})
+        QCOMPARE(ColumnsWith(image, row, Black, 0, 604), Range(100, 555));
+    for (const QPoint& outside :
+         {QPoint(99, 200), QPoint(556, 200), QPoint(300, 16), QPoint(300, 369)})
+        QCOMPARE(image.pixel(outside), White);
+
+    // 14 vertical lines every 300 units from 1300, 9 horizontal every 200 from 300.
+    QCOMPARE(ColumnsWith(image, 200, Grey, 102, 553),
+             QList<int>({131, 161, 191, 221, 252, 282, 312, 342, 373, 403, 433, 463, 494, 524}));
+    QCOMPARE(RowsWith(image, 300, Grey, 19, 366),
+             QList<int>({52, 87, 122, 157, 192, 227, 262, 297, 332}));
+    QCOMPARE(ColumnsWith(image, 52, Grey, 0, 604), Range(102, 553));
+
+    // Tick labels below the frame and the axis title under them; nothing right of x = 6000.
+    QVERIFY(InkBounds(image, QRect(QPoint(100, 370), QPoint(130, 392))).isValid());
+    QVERIFY(InkBounds(image, QRect(QPoint(302, 393), QPoint(604, 436))).isValid());
+}
+
+void ChartTests::fluenceCaptionsStartAtTheirPoints() {
+    ChartWindow chart;
+    QFont font = chart.surface->font();
+    font.setPixelSize(21);  // Form2's 15.75 pt
+    chart.surface->setFont(font);
+    DrawFluenceAxes(*chart.surface);
+    const QImage& image = chart.surface->Image();
+    // "Relative" (200, 300), "Photon" (230, 500), "Fluence" (230, 700), "φ(E)" (250, 900).
+    const QPoint starts[] = {{20, 52}, {23, 87}, {23, 122}, {25, 157}};
+    for (const QPoint& start : starts) {
+        const QRect ink = InkBounds(image, QRect(start, QPoint(99, start.y() + 34)));
+        QVERIFY2(ink.left() >= start.x() && ink.left() <= start.x() + 4,
+                 qPrintable(QString("caption at %1: ink from %2").arg(start.y()).arg(ink.left())));
+        QVERIFY2(ink.top() >= start.y() && ink.top() <= start.y() + 8,
+                 qPrintable(QString("caption at %1: ink from %2").arg(start.y()).arg(ink.top())));
+        QCOMPARE(InkBounds(image,
+                           QRect(QPoint(0, start.y() - 3), QPoint(start.x() - 1, start.y() + 34))),
+                 QRect());
+    }
+}
+
+void ChartTests::captionWithItsOwnSizeLeavesTheSurfaceFont() {
+    ChartWindow chart;
+    ChartSurface& s = *chart.surface;
+    QFont font = s.font();
+    font.setPixelSize(16);
+    s.setFont(font);
+    DrawSpectrumAxes(s, {{"H", 200, 300, 40}, {"H", 200, 1500}});  // pixels (20, 52), (20, 262)
+    QFont large = font;
+    large.setPixelSize(40);
+    const QImage& image = s.Image();
+    QVERIFY(std::abs(InkBounds(image, QRect(20, 52, 80, 60)).height() -
+                     QFontMetrics(large).capHeight()) <= 1);
+    QVERIFY(std::abs(InkBounds(image, QRect(20, 262, 80, 60)).height() -
+                     QFontMetrics(font).capHeight()) <= 1);
+    QCOMPARE(s.font().pixelSize(), 16);
+}
+
+// Bins 2 to 99 at half of PlotMax, bin 100 at PlotMax, bins 101 to 150 at half again, the rest
+// at 0. Bin 100 rises at x = 2492.5 (column 251) and falls at 2507.5 (column 252); bin 150
+// falls to the base at 3257.5 (column 328); the last step ends at 5507.5 (column 555).
+void ChartTests::outlineRisesToTheTopAndEndsBeyondTheFrame() {
+    ChartWindow chart;
+    QuantityState state;
+    for (int i = 2; i <= 150; ++i) state.Fluence[i] = 0.5;
+    state.Fluence[100] = 1;
+    state.PlotMax = 1;
+    DrawStepOutline(*chart.surface, state.Fluence, state);
+    const QImage& image = chart.surface->Image();
+
+    // Half height: y = 1100, row 192; the riser of bin 100 meets the frame's top (rows 17–18).
+    QCOMPARE(RowsWith(image, 251, Red, 0, 436), Range(19, 193));
+    QCOMPARE(RowsWith(image, 253, Red, 0, 436), Range(19, 193));
+    QCOMPARE(image.pixel(251, 16), White);
+    QCOMPARE(ColumnsWith(image, 192, Red, 104, 250), Range(104, 250));
+
+    // From bin 151 on the outline lies on the base line under the frame; only its last
+    // 7.5 units show, as column 556 right of the frame.
+    QCOMPARE(CountOf(image, Red, QRect(QPoint(330, 0), QPoint(604, 366))), 0);
+    QCOMPARE(RowsWith(image, 556, Red, 0, 436), QList<int>({367, 368}));
+    QCOMPARE(image.pixel(557, 367), White);
+    QCOMPARE(CountOf(image, Red, QRect(QPoint(0, 369), QPoint(604, 436))), 0);
+}
+
+void ChartTests::binOneIsNeverDrawn() {
+    ChartWindow chart;
+    QuantityState state;
+    state.Fluence[1] = 1;
+    state.PlotMax = 1;
+    PauseRecorder recorder;
+    DrawStepOutline(*chart.surface, state.Fluence, state);
+    AnimateBarFill(*chart.surface, state.Fluence, state);
+    const QImage& image = chart.surface->Image();
+    const QRect aboveBase(QPoint(0, 0), QPoint(604, 366));
+    QCOMPARE(CountOf(image, Red, aboveBase), 0);
+    QCOMPARE(CountOf(image, Cyan, aboveBase), 0);
+    QCOMPARE(recorder.pauses, 299);
+}
+
+// Bin 100 (x 2492.5 to 2507.5, columns 251–252) alone holds a value; PlotMax is 1. Its bar is
+// looked at in the pause after it, in column 252, before bin 101 shares that column.
+void ChartTests::barReachesTheHeightOfItsValue_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("bottom");
+    QTest::newRow("PlotMax, y = 100") << 1.0 << 17 << 367;
+    QTest::newRow("half, y = 1100") << 0.5 << 192 << 367;
+    QTest::newRow("zero, on the base line") << 0.0 << 367 << 367;
+    QTest::newRow("negative, below the base") << -0.1 << 367 << 402;
+    QTest::newRow("not a number, on the base line")
+        << std::numeric_limits<double>::quiet_NaN() << 367 << 367;
+}
+
+void ChartTests::barReachesTheHeightOfItsValue() {
+    QFETCH(double, value);
+    QFETCH(int, top);
+    QFETCH(int, bottom);
+    ChartWindow chart;
+    QuantityState state;
+    state.Fluence[100] = value;
+    state.PlotMax = 1;
+    QList<int> rows;
+    PauseRecorder recorder([&](int bar) {
+        if (bar == 100) rows = RowsWith(chart.surface->Image(), 252, Cyan, 0, 436);
+    });
+    AnimateBarFill(*chart.surface, state.Fluence, state);
+    QCOMPARE(rows, Range(top, bottom));
+}
+
+// Charts of the other screens: Form5's 6015 × 3975 twips, Form7's 4815 × 3255 and
+// 8295 × 5055, where a bin is narrower than a pixel, and a wide one of 2.5 pixels a bin.
+void ChartTests::adjacentBarsMeetWithoutGap_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("Form2 Picture3") << SpectrumSurfaceSize;
+    QTest::newRow("Form5 Picture1") << QSize(401, 265);
+    QTest::newRow("Form7 Picture1") << QSize(321, 217);
+    QTest::newRow("Form7 Picture3") << QSize(553, 337);
+    QTest::newRow("wide") << QSize(1004, 300);
+}
+
+void ChartTests::adjacentBarsMeetWithoutGap() {
+    QFETCH(QSize, size);
+    ChartWindow chart(size);
+    ChartSurface& s = *chart.surface;
+    const QuantityState state = FlatSpectrum(0.5, 1);
+    DrawFluenceAxes(s);
+    AnimateBarFill(s, state.Fluence, state);
+    const QImage& image = s.Image();
+    const int row = s.PixelAt(0, 1600).y();  // between the bar tops and the base
+    // Bar 2 may start under the frame's left side, which is two pixels wide.
+    const int first = std::max(s.PixelAt(BinLeft(2), 0).x(), s.PixelAt(1000, 0).x() + 2);
+    const int frameRight = s.PixelAt(5500, 0).x();
+    // Left of the bars the outline's first, slanted segment crosses the row.
+    QCOMPARE(ColumnsWith(image, row, Cyan, first, image.width() - 1), Range(first, frameRight - 1));
+}
+
+void ChartTests::barsAppearOneByOneEachPaintedBeforeItsPause() {
+    ChartWindow chart;
+    chart.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(chart.window.get()));
+    ChartSurface& s = *chart.surface;
+    PaintCounter counter;
+    s.installEventFilter(&counter);
+    const QuantityState state = FlatSpectrum(0.5, 1);
+    const int row = s.PixelAt(0, 1600).y();
+    const int first = s.PixelAt(BinLeft(2), 0).x();
+
+    QStringList problems;
+    int paintsBefore = counter.paints;
+    PauseRecorder recorder([&](int bar) {
+        const QList<int> cyan = ColumnsWith(s.Image(), row, Cyan, 0, 604);
+        const QList<int> expected = Range(first, s.PixelAt(BinRight(bar), 0).x());
+        if (cyan != expected)
+            problems << QString("after bar %1: cyan from %2 to %3")
+                            .arg(bar)
+                            .arg(cyan.value(0))
+                            .arg(cyan.value(cyan.size() - 1));
+        if (counter.paints == paintsBefore)
+            problems << QString("bar %1 not painted before its pause").arg(bar);
+        paintsBefore = counter.paints;
+    });
+    AnimateBarFill(s, state.Fluence, state);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.mid(0, 5).join("; ")));
+    QCOMPARE(recorder.pauses, 299);
+}
+
+// A handler run inside the animation computes another quantity, which sets PlotMax to half of
+// what it was: from then on the bars reach twice as high.
+void ChartTests::barsFollowThePlotMaxThatHandlersLeave() {
+    ChartWindow chart;
+    QuantityState state = FlatSpectrum(0.5, 1);
+    PauseRecorder recorder([&](int bar) {
+        if (bar == 150) state.PlotMax = 0.5;
+    });
+    AnimateBarFill(*chart.surface, state.Fluence, state);
+    const QImage& image = chart.surface->Image();
+    QCOMPARE(RowsWith(image, 252, Cyan, 19, 366), Range(192, 366));  // bin 100, x = 2500
+    QCOMPARE(RowsWith(image, 404, Cyan, 19, 366), Range(19, 366));   // bin 201, x = 4015
+}
+
+void ChartTests::chartDrawnWhileHiddenIsCompleteWhenShown() {
+    ChartWindow chart;
+    ChartSurface& s = *chart.surface;
+    const QuantityState state = FlatSpectrum(0.5, 1);
+    DrawFluenceAxes(s);
+    DrawStepOutline(s, state.Fluence, state);
+    AnimateBarFill(s, state.Fluence, state);
+    QVERIFY(!chart.window->isVisible());
+    const QImage drawn = s.Image().copy();
+    QCOMPARE(drawn.pixel(300, 300), Cyan);
+
+    const auto shownInside = [&s] {
+        return s.grab()
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32)
+            .copy(QRect(QPoint(ChartSurface::BorderWidth, ChartSurface::BorderWidth),
+                        SpectrumInsideSize));
+    };
+    chart.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(chart.window.get()));
+    QCOMPARE(s.size(), SpectrumSurfaceSize);
+    QCOMPARE(shownInside(), drawn);
+
+    chart.window->hide();
+    chart.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(chart.window.get()));
+    s.repaint();
+    QCOMPARE(shownInside(), drawn);
+}
+
+void ChartTests::destroyingTheChartMidAnimationStopsIt_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("fromHandler");
+    QTest::newRow("window deleted in the pause") << "window" << false;
+    QTest::newRow("chart deleted in the pause") << "chart" << false;
+    QTest::newRow("window deleted by a handler") << "window" << true;
+    QTest::newRow("chart deleted by a handler") << "chart" << true;
+    QTest::newRow("window closed, deleted on close") << "close" << false;
+}
+
+// Bar 50 is followed by the deletion: in its pause, or by a handler that runs when input is
+// processed after bar 51. A window deleted on close goes when events are processed after bar
+// 51 as well. The sanitized build shows that nothing touches the freed chart.
+void ChartTests::destroyingTheChartMidAnimationStopsIt() {
+    QFETCH(QString, what);
+    QFETCH(bool, fromHandler);
+    ChartWindow chart;
+    chart.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(chart.window.get()));
+    const QuantityState state = FlatSpectrum(0.5, 1);
+    const auto destroy = [&] {
+        if (what == "window") {
+            chart.window.reset();
+        } else if (what == "close") {
+            chart.window->setAttribute(Qt::WA_DeleteOnClose);
+            chart.window.release()->close();
+        } else {
+            delete chart.surface.data();
+        }
+    };
+    PauseRecorder recorder([&](int bar) {
+        if (bar != 50) return;
+        if (fromHandler)
+            QMetaObject::invokeMethod(qApp, destroy, Qt::QueuedConnection);
+        else
+            destroy();
+    });
+    AnimateBarFill(*chart.surface, state.Fluence, state);
+    QVERIFY(chart.surface.isNull());
+    QCOMPARE(recorder.pauses, 49);
+}
+
+void ChartTests::haltingMidAnimationStopsDrawing_data() {
+    QTest::addColumn<bool>("fromHandler");
+    QTest::newRow("ended in the pause") << false;
+    QTest::newRow("ended by a handler") << true;
+}
+
+void ChartTests::haltingMidAnimationStopsDrawing() {
+    QFETCH(bool, fromHandler);
+    ChartWindow chart;
+    const QuantityState state = FlatSpectrum(0.5, 1);
+    QImage atHalt;
+    const auto halt = [&] {
+        HaltDrawing();
+        atHalt = chart.surface->Image().copy();
+    };
+    PauseRecorder recorder([&](int bar) {
+        if (bar != 100) return;
+        if (fromHandler)
+            QMetaObject::invokeMethod(qApp, halt, Qt::QueuedConnection);
+        else
+            halt();
+    });
+    AnimateBarFill(*chart.surface, state.Fluence, state);
+    QCOMPARE(recorder.pauses, 99);
+    QCOMPARE(chart.surface->Image(), atHalt);
+    const int row = chart.surface->PixelAt(0, 1600).y();
+    const int lastBar = fromHandler ? 101 : 100;
+    QCOMPARE(ColumnsWith(atHalt, row, Cyan, 0, 604).last(),
+             chart.surface->PixelAt(BinRight(lastBar), 0).x());
+}
+
+void ChartTests::haltedStepsDrawNothing() {
+    ChartWindow chart;
+    const QuantityState state = FlatSpectrum(0.5, 1);
+    HaltDrawing();
+    PauseRecorder recorder;
+    DrawFluenceAxes(*chart.surface);
+    DrawStepOutline(*chart.surface, state.Fluence, state);
+    AnimateBarFill(*chart.surface, state.Fluence, state);
+    const QImage& image = chart.surface->Image();
+    QCOMPARE(CountOf(image, White, image.rect()), 605 * 437);
+    QCOMPARE(recorder.pauses, 0);
+}
+
+void ChartTests::unusablePlotMaxLeavesOnlyTheAxes_data() {
+    QTest::addColumn<double>("plotMax");
+    QTest::newRow("0") << 0.0;
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("infinite") << std::numeric_limits<double>::infinity();
+    QTest::newRow("minus infinite") << -std::numeric_limits<double>::infinity();
+}
+
+void ChartTests::unusablePlotMaxLeavesOnlyTheAxes() {
+    QFETCH(double, plotMax);
+    ChartWindow chart;
+    const QuantityState state = FlatSpectrum(0.5, plotMax);
+    DrawFluenceAxes(*chart.surface);
+    const QImage axes = chart.surface->Image().copy();
+    QCOMPARE(axes.pixel(131, 200), Grey);
+    DrawStepOutline(*chart.surface, state.Fluence, state);
+    AnimateBarFill(*chart.surface, state.Fluence, state);
+    QCOMPARE(chart.surface->Image(), axes);
+}
+
+// Bins 100 to 110 hold the value; their outline rises at x = 2492.5 (columns 251–252) and falls
+// at 2657.5 (columns 267–268), and the bars fill columns 251 to 267.
+void ChartTests::farOffHeightsAreClippedToTheSurface_data() {
+    QTest::addColumn<double>("plotMax");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("edgeRow");  // the surface's edge that the risers run into
+    QTest::newRow("tiny PlotMax") << 1e-300 << 1.0 << 0;
+    QTest::newRow("value times 2000 overflows") << 1e-300 << 1e306 << 0;
+    QTest::newRow("subnormal PlotMax") << 5e-324 << 1.0 << 0;
+    QTest::newRow("infinite value") << 1.0 << std::numeric_limits<double>::infinity() << 0;
+    QTest::newRow("far below the base") << 1e-300 << -1.0 << 436;
+    QTest::newRow("negative tiny PlotMax") << -1e-300 << 1.0 << 436;
+}
+
+void ChartTests::farOffHeightsAreClippedToTheSurface() {
+    QFETCH(double, plotMax);
+    QFETCH(double, value);
+    QFETCH(int, edgeRow);
+    ChartWindow chart;
+    ChartSurface& s = *chart.surface;
+    QuantityState state;
+    for (int i = 100; i <= 110; ++i) state.Fluence[i] = value;
+    state.PlotMax = plotMax;
+
+    DrawFluenceAxes(s);
+    DrawStepOutline(s, state.Fluence, state);
+    const QImage& outline = s.Image();
+    QCOMPARE(ColumnsWith(outline, edgeRow, Red, 0, 604), QList<int>({251, 252, 267, 268}));
+    const auto axesIntact = [&s] {
+        const QImage& image = s.Image();
+        return image.pixel(131, 200) == Grey && image.pixel(300, 52) == Grey &&
+               image.pixel(100, 17) == Black && image.pixel(555, 368) == Black;
+    };
+    QVERIFY(axesIntact());
+
+    AnimateBarFill(s, state.Fluence, state);
+    const int from = std::min(edgeRow, 369);
+    const int to = std::max(edgeRow, 366);
+    QList<int> bar = Range(from, to);
+    bar.removeIf([](int row) { return row == 17 || row == 18; });  // the frame's top side
+    QCOMPARE(RowsWith(s.Image(), 260, Cyan, from, to), bar);
+    QVERIFY(axesIntact());
+}
+
+QTEST_MAIN(ChartTests)
+#include "chart_tests.moc"
