@@ -89,12 +89,12 @@ void DrawStepOutline(ChartSurface& surface, const Bins& values, const QuantitySt
     DrawFrame(surface);
 }
 
-void AnimateBarFill(ChartSurface& surface, const Bins& values, const QuantityState& state) {
+bool AnimateBarFill(ChartSurface& surface, const Bins& values, const QuantityState& state) {
     // Processing input lets handlers run inside the animation; one of them may destroy the
     // surface with its window, after which `surface` must not be touched again.
     const QPointer<ChartSurface> alive(&surface);
     const auto mayDraw = [&alive] { return alive && !DrawingHalted(); };
-    if (!mayDraw()) return;
+    if (!mayDraw()) return false;
     surface.SetLineWidth(1);
     for (int i = FirstDrawnBin; i <= BinCount; ++i) {
         if (Scales(state.PlotMax))
@@ -104,13 +104,14 @@ void AnimateBarFill(ChartSurface& surface, const Bins& values, const QuantitySta
         // repaint() does nothing and the posted update is painted by processEvents().
         surface.repaint();
         QCoreApplication::processEvents();
-        if (!mayDraw()) return;
+        if (!mayDraw()) return false;
         RunBarPause();
-        if (!mayDraw()) return;
+        if (!mayDraw()) return false;
     }
     if (Scales(state.PlotMax))
         DrawOutline(surface, values, state.PlotMax, PaletteColour::LightCyan);
     DrawFrame(surface);
+    return true;
 }
 
 }  // namespace kivora

@@ -44,6 +44,8 @@ void DrawStepOutline(ChartSurface& surface, const Bins& values, const QuantitySt
 // pending input is processed and RunBarPause() runs. Then the outline in light cyan at width 1
 // and the frame. A handler run from the input may change the state, end the program or destroy
 // the surface: the bars go on with the state it left, and stop at once in the other two cases.
-void AnimateBarFill(ChartSurface& surface, const Bins& values, const QuantityState& state);
+// Returns whether the animation ran to its end; when it did not, the caller's window may be gone
+// too and the caller must not touch it.
+bool AnimateBarFill(ChartSurface& surface, const Bins& values, const QuantityState& state);
 
 }  // namespace kivora

@@ -358,7 +358,7 @@ void ChartTests::binOneIsNeverDrawn() {
     state.PlotMax = 1;
     PauseRecorder recorder;
     DrawStepOutline(*chart.surface, state.Fluence, state);
-    AnimateBarFill(*chart.surface, state.Fluence, state);
+    QVERIFY(AnimateBarFill(*chart.surface, state.Fluence, state));
     const QImage& image = chart.surface->Image();
     const QRect aboveBase(QPoint(0, 0), QPoint(604, 366));
     QCOMPARE(CountOf(image, Red, aboveBase), 0);
@@ -534,7 +534,7 @@ void ChartTests::destroyingTheChartMidAnimationStopsIt() {
         else
             destroy();
     });
-    AnimateBarFill(*chart.surface, state.Fluence, state);
+    QVERIFY(!AnimateBarFill(*chart.surface, state.Fluence, state));
     QVERIFY(chart.surface.isNull());
     QCOMPARE(recorder.pauses, 49);
 }
@@ -561,7 +561,7 @@ void ChartTests::haltingMidAnimationStopsDrawing() {
         else
             halt();
     });
-    AnimateBarFill(*chart.surface, state.Fluence, state);
+    QVERIFY(!AnimateBarFill(*chart.surface, state.Fluence, state));
     QCOMPARE(recorder.pauses, 99);
     QCOMPARE(chart.surface->Image(), atHalt);
     const int row = chart.surface->PixelAt(0, 1600).y();

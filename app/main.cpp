@@ -1,0 +1,17 @@
+#include <QApplication>
+
+#include "FontStandIns.h"
+#include "ScreenFlow.h"
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    // Captions the warning boxes.
+    QApplication::setApplicationName(QStringLiteral("Kivora-3"));
+    // The screens decide when the program ends; a window hidden or closed on the way must not.
+    QApplication::setQuitOnLastWindowClosed(false);
+    kivora::InstallFontStandIns();
+
+    kivora::ScreenFlow flow;
+    flow.Start();
+    return QApplication::exec();
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The window operations of the wizard: every screen shows, hides and loads the others through
+// the flow, and ends the program through it.
+
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <map>
+
+#include "FormBase.h"
+
+namespace kivora {
+
+// How the program ends, and how a warning reaches the user. Tests substitute recorders.
+using ProgramEnd = std::function<void()>;
+using WarningPresenter = std::function<void(QWidget* parent, const QString& text)>;
+
+// Ends the process at once: no window is closed and no Unload handler runs.
+void EndProcess();
+// A modal box with a warning icon and an OK button, captioned with the application's name.
+void PresentWarningBox(QWidget* parent, const QString& text);
+
+class ScreenFlow {
+  public:
+    explicit ScreenFlow(ProgramEnd end = EndProcess, WarningPresenter warn = PresentWarningBox);
+    ~ScreenFlow();
+    ScreenFlow(const ScreenFlow&) = delete;
+    ScreenFlow& operator=(const ScreenFlow&) = delete;
+
+    // Shows the title window, the only thing that happens at start.
+    void Start();
+
+    // Creates the window if it does not exist: its Load handler runs and it is centred on the
+    // screen. It stays hidden.
+    template <class Form>
+    Form& Load();
+    // Loads the window if needed, makes it visible and brings it to the front.
+    template <class Form>
+    Form& Show();
+    // Makes the window invisible; it keeps all its state. A window never created stays so.
+    template <class Form>
+    void Hide();
+
+    // Stops drawing, so that an animation running below the caller draws nothing more, then
+    // ends the program.
+    void EndProgram();
+    void Warn(QWidget* parent, const QString& text) const;
+
+    // The window of that name, or null while it is not created.
+    QPointer<FormBase> Window(const QString& name) const;
+
+  private:
+    friend class FormBase;
+    // The close box: Unload runs, then the window is forgotten and destroyed.
+    void Discard(FormBase& window);
+
+    FormBase* Find(const QString& name) const;
+    FormBase& Adopt(FormBase* window);
+    static void Present(FormBase& window);
+
+    std::map<QString, QPointer<FormBase>> windows_;
+    ProgramEnd end_;
+    WarningPresenter warn_;
+};
+
+template <class Form>
+Form& ScreenFlow::Load() {
+    if (FormBase* existing = Find(QString::fromUtf8(Form::kName)))
+        return static_cast<Form&>(*existing);
+    return static_cast<Form&>(Adopt(new Form(*this)));
+}
+
+template <class Form>
+Form& ScreenFlow::Show() {
+    Form& window = Load<Form>();
+    Present(window);
+    return window;
+}
+
+template <class Form>
+void ScreenFlow::Hide() {
+    if (FormBase* window = Find(QString::fromUtf8(Form::kName))) window->hide();
+}
+
+}  // namespace kivora

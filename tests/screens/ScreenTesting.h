@@ -1,0 +1,42 @@
+#pragma once
+// What the screen tests share: a flow whose end is recorded instead of ending the process, and
+// the check that a test leaves no window behind.
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+#include "ChartSeams.h"
+#include "ScreenFlow.h"
+
+namespace kivora::testing {
+
+struct RecordedEnd {
+    int count = 0;
+    bool drawingHaltedFirst = false;
+};
+
+inline std::unique_ptr<ScreenFlow> RecordingFlow(RecordedEnd& end) {
+    return std::make_unique<ScreenFlow>([&end] {
+        ++end.count;
+        end.drawingHaltedFirst = DrawingHalted();
+    });
+}
+
+// Destroys the flow and everything it created, then fails the test if any top-level window is
+// left over.
+inline void TearDown(std::unique_ptr<ScreenFlow>& flow) {
+    flow.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ResumeDrawing();
+    QStringList left;
+    for (QWidget* widget : QApplication::topLevelWidgets()) left << widget->objectName();
+    QVERIFY2(left.isEmpty(), qPrintable("windows left: " + left.join(", ")));
+}
+
+inline QPushButton* Button(const QWidget* window, const QString& name) {
+    return window ? window->findChild<QPushButton*>(name) : nullptr;
+}
+
+}  // namespace kivora::testing

@@ -1,0 +1,362 @@
+// What every window shows before any content: caption, size, frame, icon, placement, outline,
+// buttons and keys, and the fonts that stand in for the Windows fonts the screens name.
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QScreen>
+#include <map>
+
+#include "Assets.h"
+#include "FontStandIns.h"
+#include "Form1.h"
+#include "Form10.h"
+#include "Form11.h"
+#include "Form12.h"
+#include "Form13.h"
+#include "Form14.h"
+#include "Form2.h"
+#include "Form3.h"
+#include "Form4.h"
+#include "Form5.h"
+#include "Form6.h"
+#include "Form7.h"
+#include "Form8.h"
+#include "Form9.h"
+#include "ScreenTesting.h"
+
+using namespace kivora;
+using namespace kivora::testing;
+
+namespace {
+
+template <class Form>
+FormBase& LoadAs(ScreenFlow& flow) {
+    return flow.Load<Form>();
+}
+
+FormBase& LoadByName(ScreenFlow& flow, const QString& name) {
+    static const std::map<QString, FormBase& (*)(ScreenFlow&)> loaders = {
+        {"Form1", &LoadAs<Form1>},   {"Form2", &LoadAs<Form2>},   {"Form3", &LoadAs<Form3>},
+        {"Form4", &LoadAs<Form4>},   {"Form5", &LoadAs<Form5>},   {"Form6", &LoadAs<Form6>},
+        {"Form7", &LoadAs<Form7>},   {"Form8", &LoadAs<Form8>},   {"Form9", &LoadAs<Form9>},
+        {"Form10", &LoadAs<Form10>}, {"Form11", &LoadAs<Form11>}, {"Form12", &LoadAs<Form12>},
+        {"Form13", &LoadAs<Form13>}, {"Form14", &LoadAs<Form14>}};
+    return loaders.at(name)(flow);
+}
+
+const QStringList kAllWindows = {"Form1",  "Form2",  "Form3",  "Form4", "Form5",
+                                 "Form6",  "Form7",  "Form8",  "Form9", "Form10",
+                                 "Form11", "Form12", "Form13", "Form14"};
+
+QRgb MostCommonColour(const QImage& image) {
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y) | 0xff000000u];
+    return std::max_element(counts.begin(), counts.end(),
+                            [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
+}
+
+bool IsRed(QRgb pixel) { return pixel == qRgb(255, 0, 0); }
+
+}  // namespace
+
+class WindowsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { InstallFontStandIns(); }
+    void init() {
+        end_ = {};
+        flow_ = RecordingFlow(end_);
+    }
+    void cleanup() { TearDown(flow_); }
+
+    void windowProperties_data();
+    void windowProperties();
+    void placedOnTheScreenWhenCreated_data();
+    void placedOnTheScreenWhenCreated();
+    void centredAgainWhenCreatedAfresh();
+    void doesNotStayMinimised();
+    void framelessWindowsDrawTheirOutline_data();
+    void framelessWindowsDrawTheirOutline();
+    void buttons_data();
+    void buttons();
+    void keyPressesTheFocusedButton_data();
+    void keyPressesTheFocusedButton();
+    void standIns_data();
+    void standIns();
+    void pointsArePixelsAt96Dpi_data();
+    void pointsArePixelsAt96Dpi();
+    void roundedGothicKeepsTheSpectrumOverlaysInTheirGaps();
+
+  private:
+    RecordedEnd end_;
+    std::unique_ptr<ScreenFlow> flow_;
+};
+
+void WindowsTest::windowProperties_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QSize>("client");  // pixels
+    QTest::addColumn<bool>("titleBar");
+
+    // The outer sizes less a frame of 6 × 30 pixels; where the layout places controls lower
+    // down, the client area reaches to them (Form14, Form9, Form2, Form12, Form10, Form5,
+    // Form11, Form7, Form13, Form8). Windows without a frame have the full size.
+    QTest::newRow("Form14") << " Kivora" << QSize(1030, 424) << true;
+    QTest::newRow("Form1") << " Kivora-3" << QSize(967, 773) << true;
+    QTest::newRow("Form9") << "Kivora step 1" << QSize(865, 145) << true;
+    QTest::newRow("Form2") << " Kivora - Spectrum" << QSize(983, 665) << true;
+    QTest::newRow("Form12") << "Kivora step 2" << QSize(935, 713) << true;
+    QTest::newRow("Form10") << "Kivora step 3" << QSize(1055, 241) << true;
+    QTest::newRow("Form5") << " Kivora Air Kerma" << QSize(902, 713) << true;
+    QTest::newRow("Form6") << "Kerma" << QSize(610, 421) << false;
+    QTest::newRow("Form4") << "Air kerma - Exposure" << QSize(782, 624) << true;
+    QTest::newRow("Form3") << "基礎データ" << QSize(601, 337) << false;
+    QTest::newRow("Form11") << "Kivora" << QSize(734, 297) << true;
+    QTest::newRow("Form7") << "Kivora - Water absorbed dose" << QSize(1009, 713) << true;
+    QTest::newRow("Form13") << "質量エネルギー吸収係数比の算出法" << QSize(1202, 505) << true;
+    QTest::newRow("Form8") << "Kivora - まとめ" << QSize(899, 681) << true;
+}
+
+void WindowsTest::windowProperties() {
+    QFETCH(QString, caption);
+    QFETCH(QSize, client);
+    QFETCH(bool, titleBar);
+    const QString name = QTest::currentDataTag();
+    FormBase& window = LoadByName(*flow_, name);
+
+    QCOMPARE(window.objectName(), name);
+    QCOMPARE(window.windowTitle(), caption);
+    QCOMPARE(window.size(), client);
+    QCOMPARE(window.minimumSize(), client);
+    QCOMPARE(window.maximumSize(), client);
+
+    const Qt::WindowFlags flags = window.windowFlags();
+    QCOMPARE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint),
+             Qt::WindowFlags());
+    QCOMPARE(flags.testFlag(Qt::FramelessWindowHint), !titleBar);
+    QCOMPARE(flags.testFlag(Qt::WindowCloseButtonHint), titleBar);
+    QCOMPARE(window.HasCloseBox(), titleBar);
+
+    const QImage icon = window.windowIcon().pixmap(32, 32).toImage();
+    QVERIFY(!icon.isNull());
+    QCOMPARE(icon, WindowIcon().pixmap(32, 32).toImage());
+
+    for (const QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        QVERIFY2(window.rect().contains(child->geometry()),
+                 qPrintable(child->objectName() + " is cut off by the window's edge"));
+}
+
+void WindowsTest::placedOnTheScreenWhenCreated_data() {
+    QTest::addColumn<int>("unused");
+    for (const QString& name : kAllWindows) QTest::newRow(qPrintable(name)) << 0;
+}
+
+// Centred on the screen along each axis where the whole window fits; otherwise its top left
+// corner stays on the screen, so that the title bar can be reached.
+void WindowsTest::placedOnTheScreenWhenCreated() {
+    FormBase& window = LoadByName(*flow_, QTest::currentDataTag());
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize outer = window.size() + (window.HasCloseBox() ? QSize(6, 30) : QSize(0, 0));
+    auto expected = [](int length, int screenStart, int screenLength) {
+        return length <= screenLength ? screenStart + (screenLength - length) / 2 : screenStart;
+    };
+    QVERIFY(qAbs(window.x() - expected(outer.width(), screen.x(), screen.width())) <= 1);
+    QVERIFY(qAbs(window.y() - expected(outer.height(), screen.y(), screen.height())) <= 1);
+}
+
+void WindowsTest::centredAgainWhenCreatedAfresh() {
+    flow_->Start();
+    FormBase& first = flow_->Show<Form9>();
+    const QPoint centred = first.pos();
+    first.move(centred + QPoint(40, 40));
+    first.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QCOMPARE(flow_->Show<Form9>().pos(), centred);
+}
+
+void WindowsTest::doesNotStayMinimised() {
+    flow_->Start();
+    FormBase& title = flow_->Show<Form14>();
+    title.setWindowState(Qt::WindowMinimized);
+    QTRY_VERIFY(!title.isMinimized());
+    QVERIFY(title.isVisible());
+}
+
+void WindowsTest::framelessWindowsDrawTheirOutline_data() {
+    QTest::addColumn<QSize>("outline");
+    QTest::newRow("Form3") << QSize(600, 336);  // 9000 × 5040 twips
+    QTest::newRow("Form6") << QSize(609, 416);  // 9135 × 6240 twips
+}
+
+// A red line 2 pixels wide whose outer edge is the outline's box, at (1, 1).
+void WindowsTest::framelessWindowsDrawTheirOutline() {
+    QFETCH(QSize, outline);
+    FormBase& window = LoadByName(*flow_, QTest::currentDataTag());
+    const QImage image = window.grab().toImage();
+    const int midX = image.width() / 2;
+    const int midY = image.height() / 2;
+    const int right = outline.width();    // last column of the box
+    const int bottom = outline.height();  // last row of the box
+
+    for (int x : {1, 2, right - 1, right}) QVERIFY2(IsRed(image.pixel(x, midY)), "edge missing");
+    for (int y : {1, 2, bottom - 1, bottom}) QVERIFY2(IsRed(image.pixel(midX, y)), "edge missing");
+    for (int x : {0, 3, right - 2}) QVERIFY2(!IsRed(image.pixel(x, midY)), "edge too wide");
+    for (int y : {0, 3, bottom - 2}) QVERIFY2(!IsRed(image.pixel(midX, y)), "edge too wide");
+    if (right + 1 < image.width()) QVERIFY(!IsRed(image.pixel(right + 1, midY)));
+    if (bottom + 1 < image.height()) QVERIFY(!IsRed(image.pixel(midX, bottom + 1)));
+}
+
+void WindowsTest::buttons_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("caption");
+
+    auto row = [](const QString& window, const QString& button, const QString& caption) {
+        QTest::addRow("%s.%s", qPrintable(window), qPrintable(button))
+            << window << button << caption;
+    };
+    row("Form14", "Command1", "OK");
+    row("Form14", "Command2", "Exit");
+    row("Form1", "Command1", "   プログラム　　スタート");
+    row("Form1", "Command2", "キャンセル");
+    row("Form9", "Command1", "OK");
+    row("Form2", "Command4", "次のステップへ");
+    row("Form2", "Command2", "ここで終了する");
+    row("Form12", "Command4", "次のステップへ");
+    row("Form12", "Command1", "ここで終了する");
+    row("Form10", "Command1", "OK");
+    row("Form10", "Command2", "この数値の解説");
+    row("Form6", "Command1", "閉じる");
+    row("Form5", "Command4", "照射線量 Ｘ[C/kg] の計算へ進む");
+    row("Form5", "Command7", "ここで終了する");
+    row("Form4", "Command1", "空気カーマから水吸収線量の計算へ進む");
+    row("Form4", "Command3", "基礎データを見る");
+    row("Form4", "Command4", "ここで終了する");
+    row("Form3", "Command1", "閉じる");
+    row("Form11", "Command1", "OK");
+    row("Form7", "Command4", "まとめ へ進む");
+    row("Form7", "Command5", "質量エネルギー吸収係数比の算出法");
+    row("Form7", "Command2", "ここで終了する");
+    row("Form13", "Command1", "閉じる");
+    row("Form8", "Command7", "終 了");
+}
+
+void WindowsTest::buttons() {
+    QFETCH(QString, window);
+    QFETCH(QString, button);
+    QFETCH(QString, caption);
+    QPushButton* control = Button(&LoadByName(*flow_, window), button);
+    QVERIFY(control);
+
+    QCOMPARE(control->text(), caption);
+    QCOMPARE(QColor(MostCommonColour(control->grab().toImage())), QColor(255, 255, 192));
+    const QString family = QFontInfo(control->font()).family();
+    QVERIFY2(QStringList({"MotoyaLMaru", "Noto Sans CJK JP", "Liberation Serif"}).contains(family),
+             qPrintable(family + " is no stand-in"));
+    // The caption fits on the button, on more than one line where it must.
+    const QRect inside = control->rect().adjusted(2, 2, -2, -2);
+    QVERIFY2(inside.contains(control->fontMetrics().boundingRect(
+                 inside, Qt::AlignCenter | Qt::TextWordWrap, caption)),
+             "caption cut off");
+}
+
+void WindowsTest::keyPressesTheFocusedButton_data() {
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("Return on OK") << Qt::Key_Return << "Command1" << false;
+    QTest::newRow("keypad Enter on Exit") << Qt::Key_Enter << "Command2" << true;
+    QTest::newRow("Space on OK") << Qt::Key_Space << "Command1" << false;
+    QTest::newRow("Space on Exit") << Qt::Key_Space << "Command2" << true;
+}
+
+void WindowsTest::keyPressesTheFocusedButton() {
+    QFETCH(Qt::Key, key);
+    QFETCH(QString, button);
+    QFETCH(bool, ends);
+    flow_->Start();
+    const QPointer<FormBase> title = flow_->Window("Form14");
+    QVERIFY(QTest::qWaitForWindowActive(title));
+    Button(title, button)->setFocus();
+    QCOMPARE(QApplication::focusWidget(), Button(title, button));
+
+    QTest::keyClick(static_cast<QWidget*>(nullptr), key);  // to whatever has the focus
+
+    QCOMPARE(end_.count, ends ? 1 : 0);
+    const QPointer<FormBase> overview = flow_->Window("Form1");
+    QCOMPARE(overview && overview->isVisible(), !ends);
+}
+
+void WindowsTest::standIns_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("standIn");
+    QTest::newRow("rounded gothic") << kRoundedGothic << "MotoyaLMaru";
+    QTest::newRow("Meiryo") << kMeiryo << "Noto Sans CJK JP";
+    QTest::newRow("MS P Gothic") << kMsPGothic << "IPAPGothic";
+    QTest::newRow("MS Gothic") << kMsGothic << "IPAGothic";
+    QTest::newRow("MS Mincho") << kMsMincho << "IPAMincho";
+    QTest::newRow("MS P Mincho") << kMsPMincho << "IPAPMincho";
+    QTest::newRow("Times New Roman") << kTimesNewRoman << "Liberation Serif";
+    QTest::newRow("application default") << QString() << "IPAPGothic";
+}
+
+void WindowsTest::standIns() {
+    QFETCH(QString, family);
+    QFETCH(QString, standIn);
+    const QFont font = family.isEmpty() ? QApplication::font() : PointFont(family, 12);
+    QCOMPARE(QFontInfo(font).family(), standIn);
+    if (family.isEmpty()) QCOMPARE(QFontInfo(font).pixelSize(), 12);  // 9 pt
+}
+
+void WindowsTest::pointsArePixelsAt96Dpi_data() {
+    QTest::addColumn<double>("points");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("9") << 9.0 << 12;
+    QTest::newRow("9.75") << 9.75 << 13;
+    QTest::newRow("11.25") << 11.25 << 15;
+    QTest::newRow("12") << 12.0 << 16;
+    QTest::newRow("14.25") << 14.25 << 19;
+    QTest::newRow("15.75") << 15.75 << 21;
+    QTest::newRow("26.25") << 26.25 << 35;
+    QTest::newRow("48") << 48.0 << 64;
+}
+
+void WindowsTest::pointsArePixelsAt96Dpi() {
+    QFETCH(double, points);
+    QFETCH(int, pixels);
+    for (const char* family : {kRoundedGothic, kMeiryo, kTimesNewRoman}) {
+        const QFont font = PointFont(family, points);
+        QCOMPARE(font.pixelSize(), pixels);
+        QCOMPARE(QFontInfo(font).pixelSize(), pixels);
+    }
+}
+
+// The spectrum screen's Label25 at x = 3480 twips, "本プログラムでは，この      を 1億個 /cm  と
+// 仮定する", carries two overlays: the italic Φ (Label32) at 6720 in the run of blanks, and the
+// exponent "2" (Label12) at 9000 after "cm". The stand-in for the rounded gothic must keep both
+// in their places.
+void WindowsTest::roundedGothicKeepsTheSpectrumOverlaysInTheirGaps() {
+    const QFontMetricsF label(PointFont(kRoundedGothic, 14.25));
+    const double left = Pixels(3480);
+    auto endOf = [&](const QString& text) { return left + label.horizontalAdvance(text); };
+
+    QFont phiFont = PointFont(kMsMincho, 15.75);
+    phiFont.setItalic(true);
+    const double phiLeft = Pixels(6720);
+    const double phiRight = phiLeft + QFontMetricsF(phiFont).horizontalAdvance("Φ");
+    QVERIFY2(endOf("本プログラムでは，この") <= phiLeft, "Φ covers この");
+    QVERIFY2(phiRight <= endOf("本プログラムでは，この      "), "Φ covers を");
+
+    const double exponentLeft = Pixels(9000);
+    const double exponentRight =
+        exponentLeft + QFontMetricsF(PointFont(kRoundedGothic, 9)).horizontalAdvance("2");
+    QVERIFY2(endOf("本プログラムでは，この      を 1億個 /cm") <= exponentLeft, "2 covers cm");
+    QVERIFY2(exponentRight <= endOf("本プログラムでは，この      を 1億個 /cm  "), "2 covers と");
+}
+
+QTEST_MAIN(WindowsTest)
+#include "WindowsTest.moc"
