@@ -5,11 +5,14 @@
 namespace kivora {
 namespace {
 
-constexpr double Resolution = 0.001;  // mm
+constexpr double StepsPerMm = 1000;  // the thicknesses are found to 0.001 mm
+
+double Rounded(double mm) { return std::round(mm * StepsPerMm) / StepsPerMm; }
+
 constexpr double ThickestSearched = 1000;  // mm Al; no diagnostic beam needs more
 
 // The aluminium thickness (mm) that brings the air kerma down to `fraction` of its open value,
-// rounded to the resolution; 0 when the beam carries no kerma or is not reduced that far.
+// to a sixteenth of the resolution; 0 when the beam carries no kerma or is not reduced that far.
 double ThicknessFor(const QuantityState& state, double fraction) {
     const double open = AirKermaBehindAluminium(state, 0);
     if (!(open > 0) || !std::isfinite(open)) return 0;
@@ -21,11 +24,11 @@ double ThicknessFor(const QuantityState& state, double fraction) {
         high *= 2;
         if (high > ThickestSearched) return 0;
     }
-    while (high - low > Resolution / 16) {
+    while (high - low > 1 / (16 * StepsPerMm)) {
         const double middle = 0.5 * (low + high);
         (AirKermaBehindAluminium(state, middle) > target ? low : high) = middle;
     }
-    return std::round(0.5 * (low + high) / Resolution) * Resolution;
+    return 0.5 * (low + high);
 }
 
 }  // namespace
@@ -40,10 +43,11 @@ double AirKermaBehindAluminium(const QuantityState& state, double aluminiumMm) {
 BeamQuality MeasureBeamQuality(const QuantityState& state) {
     BeamQuality quality;
     if (state.TotalFluence > 0) quality.MeanEnergy = state.TotalEnergyFluence / state.TotalFluence;
-    quality.HVL1 = ThicknessFor(state, 0.5);
+    const double half = ThicknessFor(state, 0.5);
     const double quarter = ThicknessFor(state, 0.25);
-    if (quality.HVL1 > 0 && quarter > quality.HVL1) {
-        quality.HVL2 = std::round((quarter - quality.HVL1) / Resolution) * Resolution;
+    quality.HVL1 = Rounded(half);
+    if (half > 0 && quarter > half) {
+        quality.HVL2 = Rounded(quarter - half);
         quality.Homogeneity = quality.HVL1 / quality.HVL2;
     }
     return quality;
