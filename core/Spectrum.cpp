@@ -184,7 +184,7 @@ std::optional<std::string> ComputeSpectrum(QuantityState& state, const SpectrumC
     for (int i = 2; i <= 2 * v && i <= BinCount; ++i)
         fluence[i] = ((fluence[i] * std::exp(-(tInherent + tAluminium) * state.MuAl[i])) *
                       std::exp(-tCopper * state.MuCu[i])) /
-                     (0.5 * i);
+                     BinEnergy(i);
 
     double sum = 0;
     for (int i = 1; i <= BinCount; ++i) sum = sum + fluence[i];

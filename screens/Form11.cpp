@@ -24,9 +24,6 @@ void Form11::Command1Click() {
 }
 
 // Closing the introduction leads on to step 5, as its OK does.
-void Form11::Unload() {
-    flow().Show<Form7>();
-    flow().Hide<Form11>();
-}
+void Form11::Unload() { Command1Click(); }
 
 }  // namespace kivora

@@ -2,6 +2,9 @@
 
 #include <cfloat>
 #include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
 #include <cmath>
 #include <limits>
 
@@ -50,18 +53,36 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"1e-999", 0}, ParseCase{"0.0000000001e-320", 0}, ParseCase{"0e999", 0},
         ParseCase{"1.7976931348623157e308", DBL_MAX}));
 
-TEST(ParseNumber, DoesNotFollowTheLocale) {
-    // A locale whose decimal separator is a comma must not change the reading.
-    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = previous ? previous : "C";
-    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "ru_RU.UTF-8"}) {
-        if (std::setlocale(LC_NUMERIC, name)) {
-            EXPECT_EQ(ParseNumber("2.5"), 2.5);
-            EXPECT_EQ(ParseNumber("2,5"), 2);
-            EXPECT_EQ(FormatScientific(2.5), "2.500E+00");
-        }
-    }
-    std::setlocale(LC_NUMERIC, saved.c_str());
+// Under a locale whose decimal separator is a comma (de_DE, built into a scratch folder, since a
+// fresh machine has only C and POSIX) printf and strtod change; the number texts must not.
+TEST(NumberText, DoNotFollowTheLocale) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("kivora-locale-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string build =
+        "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(build.c_str()), 0) << "localedef needs the locales package";
+    const char* previousPath = std::getenv("LOCPATH");
+    const std::string savedPath = previousPath ? previousPath : "";
+    const std::string savedLocale = std::setlocale(LC_NUMERIC, nullptr);
+    ::setenv("LOCPATH", dir.c_str(), 1);
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
+
+    char printed[16];
+    std::snprintf(printed, sizeof printed, "%.1f", 2.5);
+    EXPECT_STREQ(printed, "2,5") << "the comma locale is in effect";
+    EXPECT_EQ(ParseNumber("2.5"), 2.5);
+    EXPECT_EQ(ParseNumber("2,5"), 2);
+    EXPECT_EQ(ParseNumber("1.5e-3"), 0.0015);
+    EXPECT_EQ(FormatScientific(2.5), "2.500E+00");
+    EXPECT_EQ(FormatScientific(-0.0012), "-1.200E-03");
+
+    std::setlocale(LC_NUMERIC, savedLocale.c_str());
+    if (previousPath)
+        ::setenv("LOCPATH", savedPath.c_str(), 1);
+    else
+        ::unsetenv("LOCPATH");
+    fs::remove_all(dir);
 }
 
 struct FormatCase {
