@@ -1,0 +1,21 @@
+#pragma once
+// Which Mus2018.dat the program reads.
+
+#include <filesystem>
+
+namespace kivora {
+
+// The coefficient file to read: Mus2018.dat in the working directory when there is one (so a
+// table put beside the user's files takes precedence, as it always has), else the copy in the
+// installed data folder.
+//
+// When neither exists, the result is the path that LoadCoefficients should name as missing: the
+// installed copy when the data folder exists (an installation that lost its table), else the
+// working directory's (a program that was never installed, started from the wrong folder).
+// A `Mus2018.dat` that is a folder does not count as there; one that exists but cannot be read
+// does, so that the error names the file the user put there.
+std::filesystem::path LocateCoefficientFile(
+    const std::filesystem::path& installedDataFolder,
+    const std::filesystem::path& workingDirectory = std::filesystem::current_path());
+
+}  // namespace kivora
