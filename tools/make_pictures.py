@@ -113,7 +113,8 @@ def inset_polygon(points, distance):
 
 
 def down_arrow(width, height, shaft, head_length, margin=0.5):
-    """Clockwise outline of a block arrow pointing down: shaft and head widths across."""
+    """Clockwise outline (y down) of a block arrow pointing down that fills a width × height
+    box up to `margin`: a shaft `shaft` wide and a head as wide as the box."""
     mid = width / 2
     neck = height - margin - head_length
     return [(mid - shaft / 2, margin), (mid + shaft / 2, margin), (mid + shaft / 2, neck),
@@ -122,8 +123,8 @@ def down_arrow(width, height, shaft, head_length, margin=0.5):
 
 
 def turned(points, width, height, direction):
-    """The down arrow of a width × height box turned to point left or right; the result
-    fits a height × width box and stays clockwise."""
+    """The down arrow of a width × height box as it is, or turned a quarter to point left or
+    right into a height × width box; a turn keeps the outline clockwise."""
     if direction == "right":
         return [(y, width - x) for x, y in points]
     if direction == "left":
@@ -242,7 +243,8 @@ class Row:
 
 def picture_of(row, width, height, scale, left, baseline, background=None):
     """The row drawn at `scale` pixels per nominal unit, its ink starting at x = `left`
-    and its baseline at y = `baseline` (pixels from the top)."""
+    and its baseline at y = `baseline` (pixels from the top). Returns the SVG text and
+    the transform from the row's units to the picture's pixels."""
     flip = Affine2D().scale(scale, -scale).translate(left - row.ink().x0 * scale, baseline)
     ink = Bbox.union([p.get_extents(flip) for p in row.paths])
     assert ink.x0 >= 0 and ink.y0 >= 0 and ink.x1 <= width and ink.y1 <= height, \
@@ -252,14 +254,15 @@ def picture_of(row, width, height, scale, left, baseline, background=None):
         body += f'  <rect width="{width}" height="{height}" fill="{background}"/>\n'
     data = "".join(path_data(p.transformed(flip)) for p in row.paths)
     body += f'  <path d="{data}" fill="#000000"/>\n'
-    return svg_document(width, height, body), ink
+    return svg_document(width, height, body), flip
 
 
-def fitted(row, width, height, margin, largest, background=None):
-    """The row centred in the rectangle, as large as fits inside `margin` pixels but no
-    larger than `largest` pixels per nominal unit (so neighbouring pictures match)."""
+def fitted(row, width, height, margin, font_px, background=None):
+    """The row centred in the rectangle, as large as fits inside `margin` pixels but with
+    a font of at most `font_px` pixels, so that pictures seen side by side match."""
     ink = row.ink()
-    scale = min((width - 2 * margin) / ink.width, (height - 2 * margin) / ink.height, largest)
+    scale = min((width - 2 * margin) / ink.width, (height - 2 * margin) / ink.height,
+                font_px / row.size)
     left = (width - ink.width * scale) / 2
     baseline = (height + ink.height * scale) / 2 + ink.y0 * scale
     svg, _ = picture_of(row, width, height, scale, left, baseline, background)
@@ -271,7 +274,7 @@ def integral_formula(name, width, height, quantity, integrand):
     row.math(f"{quantity} =")
     row.integral("0", r"E_{\rm max}")
     row.math(rf"{integrand}\cdot{{\rm d}}E", gap=0.12)
-    write_svg(name, fitted(row, width, height, margin=4, largest=0.95, background="#ffffff"))
+    write_svg(name, fitted(row, width, height, margin=4, font_px=19, background="#ffffff"))
 
 
 def formulas():
@@ -283,7 +286,7 @@ def formulas():
     row = Row()
     row.math(r"\psi(E) = \varphi(E) \times E")
     write_svg("formula-energy-fluence-spectrum.svg",
-              fitted(row, 176, 47, margin=4, largest=0.95, background="#ffffff"))
+              fitted(row, 176, 47, margin=4, font_px=19, background="#ffffff"))
 
     # The step-3 introduction underlines the factor with a red line from x = 72 to 176 px
     # at y = 40 px, 2 px wide: the factor's ink spans that line and ends just above it.
@@ -293,7 +296,9 @@ def formulas():
     row.math(rf"\times\ \psi(E) \times ({MU_TR}/\rho)_{{{{\rm air}},E}}", gap=0.22)
     scale = (175.5 - 72.5) / factor.width
     left = 72.5 - (factor.x0 - row.ink().x0) * scale
-    svg, ink = picture_of(row, 370, 45, scale, left, baseline=38.0, background="#ffffff")
+    svg, to_pixels = picture_of(row, 370, 45, scale, left, baseline=38.0, background="#ffffff")
+    underlined = factor.transformed(to_pixels)
+    assert 71 < underlined.xmin < underlined.xmax < 177 and underlined.ymax < 39, underlined
     write_svg("formula-air-kerma-spectrum.svg", svg)
 
     row = Row()
@@ -301,7 +306,7 @@ def formulas():
              rf"\dfrac{{({MU_EN}/\rho)_{{{{\rm water}},E}}}}{{({MU_EN}/\rho)_{{{{\rm air}},E}}}}")
     # Shown at the top left of a slightly larger box: no margin is needed beyond a few pixels.
     write_svg("formula-water-dose-spectrum.svg",
-              fitted(row, 418, 109, margin=5, largest=1.4, background="#ffffff"))
+              fitted(row, 418, 109, margin=5, font_px=28, background="#ffffff"))
 
 
 SYMBOLS = [
@@ -325,7 +330,7 @@ def symbols():
     for name, width, height, tex in SYMBOLS:
         row = Row()
         row.math(tex)
-        write_svg(name, fitted(row, width, height, margin=3, largest=0.85))
+        write_svg(name, fitted(row, width, height, margin=3, font_px=17))
 
 
 # ----------------------------------------------------------------------------------
@@ -368,15 +373,21 @@ def save_chart(figure, name):
     written.append(name)
 
 
+def chart_axes(width, height, box):
+    """A figure of width × height pixels (SVG units are points at 72 dpi) and its plot area,
+    `box` = (left, bottom, right, top) in pixels from the bottom left."""
+    figure = plt.figure(figsize=(width / 72, height / 72))
+    left, bottom, right, top = box
+    axes = figure.add_axes([left / width, bottom / height,
+                            (right - left) / width, (top - bottom) / height])
+    return figure, axes
+
+
 def log_chart(name, width, height, energies, values, y_title, legend, box):
-    """A log-log coefficient chart 1 keV to 200 keV against 10⁻² to 10⁴ cm²/g; `box` is the
-    plot area as (left, bottom, right, top) in pixels."""
+    """A log-log coefficient chart, 1 keV to 200 keV against 10⁻² to 10⁴ cm²/g."""
     assert values.min() > 1e-2 and values.max() < 1e4 and energies.min() >= 1
     with plt.rc_context(CHART_STYLE):
-        figure = plt.figure(figsize=(width / 72, height / 72))
-        left, bottom, right, top = box
-        axes = figure.add_axes([left / width, bottom / height,
-                                (right - left) / width, (top - bottom) / height])
+        figure, axes = chart_axes(width, height, box)
         axes.set_xscale("log")
         axes.set_yscale("log")
         axes.set_xlim(1, 200)
@@ -389,9 +400,11 @@ def log_chart(name, width, height, energies, values, y_title, legend, box):
         axes.grid(True, which="major", color="#9a9a9a", linewidth=0.6)
         axes.grid(True, which="minor", color="#dcdcdc", linewidth=0.4)
         axes.set_axisbelow(True)
-        axes.plot(energies, values, color=CURVE, linewidth=1.4, label=legend)
+        axes.plot(energies, values, color=CURVE, linewidth=1.4, solid_capstyle="butt",
+                  label=legend)
         axes.set_xlabel(ENERGY_TITLE, labelpad=2)
         axes.set_ylabel(y_title, labelpad=3, linespacing=1.1)
+        left, _, _, top = box
         figure.text(left / width, (top + 5) / height, r"cm$^2$/g", ha="right", va="bottom")
         axes.legend(loc="upper right", frameon=True, fancybox=False, edgecolor="#000000",
                     framealpha=1, handlelength=1.8, borderpad=0.4)
@@ -401,10 +414,7 @@ def log_chart(name, width, height, energies, values, y_title, legend, box):
 def ratio_chart(name, width, height, energies, ratio, box):
     assert ratio.min() > 0.9 and ratio.max() < 1.2 and energies.max() <= 150
     with plt.rc_context(CHART_STYLE):
-        figure = plt.figure(figsize=(width / 72, height / 72))
-        left, bottom, right, top = box
-        axes = figure.add_axes([left / width, bottom / height,
-                                (right - left) / width, (top - bottom) / height])
+        figure, axes = chart_axes(width, height, box)
         axes.set_xlim(0, 150)
         axes.set_ylim(0.9, 1.2)
         axes.xaxis.set_major_locator(FixedLocator(np.arange(0, 141, 20)))
@@ -415,7 +425,7 @@ def ratio_chart(name, width, height, energies, ratio, box):
         axes.grid(True, which="both", color="#b4b4b4", linewidth=0.5)
         axes.set_axisbelow(True)
         axes.tick_params(which="both", length=0, labelsize=8, pad=3)
-        axes.plot(energies, ratio, color=CURVE, linewidth=1.4)
+        axes.plot(energies, ratio, color=CURVE, linewidth=1.4, solid_capstyle="butt")
         axes.set_xlabel(ENERGY_TITLE, fontsize=8.5, labelpad=2)
         axes.set_ylabel(r"Ratio of Water/Air $\mu_{\mathrm{en}}/\rho$", fontsize=8.5, labelpad=4)
         save_chart(figure, name)
@@ -436,8 +446,8 @@ def charts():
     log_chart("chart-mu-en-air.svg", 329, 361, energy[shown], mu_en_air[shown],
               "Mass energy-absorption\ncoefficient", r"$(\mu_{\mathrm{en}}/\rho)_{\mathrm{Air}}$",
               box=(62, 32, 319, 336))
-    # Below 5 keV the argon K edge of air (3.2 keV) makes the ratio jump; the chart
-    # begins where it settles.
+    # Around the K edge of the argon in air (3.2 keV) the ratio jumps; the chart begins at
+    # 5 keV, where it has settled.
     settled = energy >= 5.0
     ratio_chart("chart-mu-en-ratio.svg", 233, 217, energy[settled],
                 mu_en_water[settled] / mu_en_air[settled], box=(38, 30, 226, 208))
