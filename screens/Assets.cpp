@@ -1,8 +1,10 @@
 #include "Assets.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
+#include <memory>
 
 // Q_INIT_RESOURCE declares its initialiser at block scope, which must lie in the global
 // namespace. The resources sit in a static library, where nothing else would pull them in.
@@ -19,17 +21,33 @@ void EnsureStoredPictures() {
     (void)registered;
 }
 
+// Each picture is parsed once and kept: windows repaint them often.
+QSvgRenderer& Renderer(const QString& name) {
+    static QHash<QString, std::shared_ptr<QSvgRenderer>> renderers;
+    auto& renderer = renderers[name];
+    if (!renderer) {
+        EnsureStoredPictures();
+        renderer = std::make_shared<QSvgRenderer>(QStringLiteral(":/kivora/") + name);
+    }
+    return *renderer;
+}
+
 }  // namespace
 
 QIcon WindowIcon() {
-    EnsureStoredPictures();
     // Rendered here rather than through the SVG icon engine plugin, which a deployment may lack.
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::transparent);
-    QSvgRenderer renderer(QStringLiteral(":/kivora/icon.svg"));
     QPainter painter(&pixmap);
-    renderer.render(&painter);
+    DrawStoredPicture(painter, QStringLiteral("icon.svg"), QRectF(0, 0, 32, 32));
     return QIcon(pixmap);
+}
+
+bool StoredPictureLoads(const QString& name) { return Renderer(name).isValid(); }
+
+void DrawStoredPicture(QPainter& painter, const QString& name, const QRectF& bounds) {
+    QSvgRenderer& renderer = Renderer(name);
+    if (renderer.isValid()) renderer.render(&painter, bounds);
 }
 
 }  // namespace kivora

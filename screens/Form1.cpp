@@ -1,22 +1,34 @@
 #include "Form1.h"
 
-#include <QPushButton>
-
 #include "FontStandIns.h"
 #include "Form9.h"
 #include "ScreenFlow.h"
 
 namespace kivora {
+namespace {
+
+constexpr ControlRow kControls[] = {
+    {.kind = ControlKind::CommandButton,
+     .name = "Command1",
+     .place = {600, 2400, 2655, 1095},
+     .text = "   プログラム　　スタート",
+     .font = {kRoundedGothic, 15.75}},
+    {.kind = ControlKind::CommandButton,
+     .name = "Command2",
+     .place = {840, 3840, 2175, 615},
+     .text = "キャンセル",
+     .font = {kRoundedGothic, 14.25},
+     .tooltip = "　バイバイ　"},
+};
+
+}  // namespace
 
 Form1::Form1(ScreenFlow& flow)
-    : FormBase(flow, {.name = kName, .caption = " Kivora-3", .outer = {14595, 12045}}) {
-    connect(AddButton("Command1", "   プログラム　　スタート", {600, 2400, 2655, 1095},
-                      PointFont(kRoundedGothic, 15.75)),
-            &QPushButton::clicked, this, &Form1::Command1Click);
-    QPushButton* cancel = AddButton("Command2", "キャンセル", {840, 3840, 2175, 615},
-                                    PointFont(kRoundedGothic, 14.25));
-    cancel->setToolTip(QStringLiteral("　バイバイ　"));
-    connect(cancel, &QPushButton::clicked, this, &Form1::Command2Click);
+    : FormBase(
+          flow,
+          {.name = kName, .caption = " Kivora-3", .outer = {14595, 12045}, .controls = kControls}) {
+    OnClick("Command1", &Form1::Command1Click);
+    OnClick("Command2", &Form1::Command2Click);
 }
 
 void Form1::Command1Click() {

@@ -1,7 +1,5 @@
 #include "Form10.h"
 
-#include <QPushButton>
-
 #include "FontStandIns.h"
 #include "Form12.h"
 #include "Form5.h"
@@ -9,18 +7,30 @@
 #include "ScreenFlow.h"
 
 namespace kivora {
+namespace {
+
+constexpr ControlRow kControls[] = {
+    {.kind = ControlKind::CommandButton,
+     .name = "Command2",
+     .place = {5640, 3000, 2175, 615},
+     .text = "この数値の解説",
+     .font = {kMeiryo, 11.25}},
+    {.kind = ControlKind::CommandButton,
+     .name = "Command1",
+     .place = {8280, 3000, 1695, 615},
+     .text = "OK",
+     .font = {kTimesNewRoman, 14.25}},
+};
+
+}  // namespace
 
 Form10::Form10(ScreenFlow& flow)
     : FormBase(flow, {.name = kName,
                       .caption = "Kivora step 3",
                       .outer = {15915, 4035},
-                      // Command1 and Command2 end at 3615.
-                      .reach = {0, 3615}}) {
-    connect(
-        AddButton("Command2", "この数値の解説", {5640, 3000, 2175, 615}, PointFont(kMeiryo, 11.25)),
-        &QPushButton::clicked, this, &Form10::Command2Click);
-    connect(AddButton("Command1", "OK", {8280, 3000, 1695, 615}, PointFont(kTimesNewRoman, 14.25)),
-            &QPushButton::clicked, this, &Form10::Command1Click);
+                      .controls = kControls}) {
+    OnClick("Command2", &Form10::Command2Click);
+    OnClick("Command1", &Form10::Command1Click);
 }
 
 void Form10::Command1Click() {

@@ -1,21 +1,27 @@
 #include "Form11.h"
 
-#include <QPushButton>
-
 #include "FontStandIns.h"
 #include "Form7.h"
 #include "ScreenFlow.h"
 
 namespace kivora {
+namespace {
+
+constexpr ControlRow kControls[] = {
+    {.kind = ControlKind::CommandButton,
+     .name = "Command1",
+     .place = {4800, 3960, 1455, 495},
+     .text = "OK",
+     .font = {kTimesNewRoman, 15.75}},
+};
+
+}  // namespace
 
 Form11::Form11(ScreenFlow& flow)
-    : FormBase(flow, {.name = kName,
-                      .caption = "Kivora",
-                      .outer = {11100, 4620},
-                      // Command1 ends at 4455.
-                      .reach = {0, 4455}}) {
-    connect(AddButton("Command1", "OK", {4800, 3960, 1455, 495}, PointFont(kTimesNewRoman, 15.75)),
-            &QPushButton::clicked, this, &Form11::Command1Click);
+    : FormBase(
+          flow,
+          {.name = kName, .caption = "Kivora", .outer = {11100, 4620}, .controls = kControls}) {
+    OnClick("Command1", &Form11::Command1Click);
 }
 
 void Form11::Command1Click() {

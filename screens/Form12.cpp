@@ -1,7 +1,5 @@
 #include "Form12.h"
 
-#include <QPushButton>
-
 #include "FontStandIns.h"
 #include "Form1.h"
 #include "Form10.h"
@@ -9,22 +7,33 @@
 #include "ScreenFlow.h"
 
 namespace kivora {
+namespace {
+
+constexpr ControlRow kControls[] = {
+    {.kind = ControlKind::CommandButton,
+     .name = "Command4",
+     .place = {10440, 9240, 2535, 615},
+     .text = "次のステップへ",
+     .font = {kRoundedGothic, 14.25}},
+    {.kind = ControlKind::CommandButton,
+     .name = "Command1",
+     .place = {10440, 10080, 2535, 615},
+     .text = "ここで終了する",
+     .font = {kMeiryo, 12}},
+};
+
+}  // namespace
 
 Form12::Form12(ScreenFlow& flow)
     : FormBase(flow, {.name = kName,
                       .caption = "Kivora step 2",
                       .outer = {14115, 10980},
-                      // Picture1, the energy fluence chart, and Command1 end at 10695.
-                      .reach = {0, 10695}}) {
-    command4_ = AddButton("Command4", "次のステップへ", {10440, 9240, 2535, 615},
-                          PointFont(kRoundedGothic, 14.25));
-    connect(command4_, &QPushButton::clicked, this, &Form12::Command4Click);
-    connect(
-        AddButton("Command1", "ここで終了する", {10440, 10080, 2535, 615}, PointFont(kMeiryo, 12)),
-        &QPushButton::clicked, this, &Form12::Command1Click);
+                      .controls = kControls}) {
+    OnClick("Command4", &Form12::Command4Click);
+    OnClick("Command1", &Form12::Command1Click);
 }
 
-void Form12::Load() { command4_->hide(); }
+void Form12::Load() { Find("Command4")->hide(); }
 
 void Form12::Command4Click() {
     flow().Load<Form5>();

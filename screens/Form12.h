@@ -15,8 +15,6 @@ class Form12 final : public FormBase {
   private:
     void Command4Click();
     void Command1Click();
-
-    QPushButton* command4_;
 };
 
 }  // namespace kivora

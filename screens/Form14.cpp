@@ -1,23 +1,33 @@
 #include "Form14.h"
 
-#include <QPushButton>
-
 #include "FontStandIns.h"
 #include "Form1.h"
 #include "ScreenFlow.h"
 
 namespace kivora {
+namespace {
+
+constexpr ControlRow kControls[] = {
+    {.kind = ControlKind::CommandButton,
+     .name = "Command1",
+     .place = {5400, 4800, 1935, 615},
+     .text = "OK",
+     .font = {kTimesNewRoman, 18}},
+    {.kind = ControlKind::CommandButton,
+     .name = "Command2",
+     .place = {8520, 4800, 1935, 615},
+     .text = "Exit",
+     .font = {kTimesNewRoman, 18}},
+};
+
+}  // namespace
 
 Form14::Form14(ScreenFlow& flow)
-    : FormBase(flow, {.name = kName,
-                      .caption = " Kivora",
-                      .outer = {15540, 6600},
-                      // Picture4, the small picture below the buttons, ends at 6360.
-                      .reach = {0, 6360}}) {
-    connect(AddButton("Command1", "OK", {5400, 4800, 1935, 615}, PointFont(kTimesNewRoman, 18)),
-            &QPushButton::clicked, this, &Form14::Command1Click);
-    connect(AddButton("Command2", "Exit", {8520, 4800, 1935, 615}, PointFont(kTimesNewRoman, 18)),
-            &QPushButton::clicked, this, &Form14::Command2Click);
+    : FormBase(
+          flow,
+          {.name = kName, .caption = " Kivora", .outer = {15540, 6600}, .controls = kControls}) {
+    OnClick("Command1", &Form14::Command1Click);
+    OnClick("Command2", &Form14::Command2Click);
 }
 
 void Form14::Command1Click() {

@@ -15,8 +15,6 @@ class Form2 final : public FormBase {
   private:
     void Command4Click();
     void Command2Click();
-
-    QPushButton* command4_;
 };
 
 }  // namespace kivora

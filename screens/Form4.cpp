@@ -1,7 +1,5 @@
 #include "Form4.h"
 
-#include <QPushButton>
-
 #include "FontStandIns.h"
 #include "Form11.h"
 #include "Form3.h"
@@ -10,21 +8,39 @@
 #include "ScreenFlow.h"
 
 namespace kivora {
+namespace {
+
+constexpr ControlRow kControls[] = {
+    {.kind = ControlKind::CommandButton,
+     .name = "Command3",
+     .place = {8640, 4680, 2295, 495},
+     .text = "基礎データを見る",
+     .font = {kRoundedGothic, 12}},
+    {.kind = ControlKind::CommandButton,
+     .name = "Command1",
+     .place = {840, 8640, 5895, 615},
+     .text = "空気カーマから水吸収線量の計算へ進む",
+     .font = {kMeiryo, 14.25}},
+    {.kind = ControlKind::CommandButton,
+     .name = "Command4",
+     .place = {8880, 8640, 2175, 615},
+     .text = "ここで終了する",
+     .font = {kMeiryo, 12}},
+};
+
+}  // namespace
 
 Form4::Form4(ScreenFlow& flow)
-    : FormBase(flow, {.name = kName, .caption = "Air kerma - Exposure", .outer = {11820, 9810}}) {
-    connect(AddButton("Command3", "基礎データを見る", {8640, 4680, 2295, 495},
-                      PointFont(kRoundedGothic, 12)),
-            &QPushButton::clicked, this, &Form4::Command3Click);
-    command1_ = AddButton("Command1", "空気カーマから水吸収線量の計算へ進む",
-                          {840, 8640, 5895, 615}, PointFont(kMeiryo, 14.25));
-    connect(command1_, &QPushButton::clicked, this, &Form4::Command1Click);
-    connect(
-        AddButton("Command4", "ここで終了する", {8880, 8640, 2175, 615}, PointFont(kMeiryo, 12)),
-        &QPushButton::clicked, this, &Form4::Command4Click);
+    : FormBase(flow, {.name = kName,
+                      .caption = "Air kerma - Exposure",
+                      .outer = {11820, 9810},
+                      .controls = kControls}) {
+    OnClick("Command3", &Form4::Command3Click);
+    OnClick("Command1", &Form4::Command1Click);
+    OnClick("Command4", &Form4::Command4Click);
 }
 
-void Form4::Load() { command1_->hide(); }
+void Form4::Load() { Find("Command1")->hide(); }
 
 void Form4::Command1Click() {
     flow().Load<Form7>();

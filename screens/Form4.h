@@ -16,8 +16,6 @@ class Form4 final : public FormBase {
     void Command1Click();
     void Command3Click();
     void Command4Click();
-
-    QPushButton* command1_;
 };
 
 }  // namespace kivora

@@ -1,29 +1,38 @@
 #include "Form5.h"
 
-#include <QPushButton>
-
 #include "FontStandIns.h"
 #include "Form1.h"
 #include "Form4.h"
 #include "ScreenFlow.h"
 
 namespace kivora {
+namespace {
+
+constexpr ControlRow kControls[] = {
+    {.kind = ControlKind::CommandButton,
+     .name = "Command4",
+     .place = {9000, 9960, 4335, 735},
+     .text = "照射線量 Ｘ[C/kg] の計算へ進む",
+     .font = {kMeiryo, 12}},
+    {.kind = ControlKind::CommandButton,
+     .name = "Command7",
+     .place = {240, 10200, 2655, 495},
+     .text = "ここで終了する",
+     .font = {kRoundedGothic, 12}},
+};
+
+}  // namespace
 
 Form5::Form5(ScreenFlow& flow)
     : FormBase(flow, {.name = kName,
                       .caption = " Kivora Air Kerma",
                       .outer = {13620, 10860},
-                      // Command4 and Command7 end at 10695.
-                      .reach = {0, 10695}}) {
-    command4_ = AddButton("Command4", "照射線量 Ｘ[C/kg] の計算へ進む", {9000, 9960, 4335, 735},
-                          PointFont(kMeiryo, 12));
-    connect(command4_, &QPushButton::clicked, this, &Form5::Command4Click);
-    connect(AddButton("Command7", "ここで終了する", {240, 10200, 2655, 495},
-                      PointFont(kRoundedGothic, 12)),
-            &QPushButton::clicked, this, &Form5::Command7Click);
+                      .controls = kControls}) {
+    OnClick("Command4", &Form5::Command4Click);
+    OnClick("Command7", &Form5::Command7Click);
 }
 
-void Form5::Load() { command4_->hide(); }
+void Form5::Load() { Find("Command4")->hide(); }
 
 void Form5::Command4Click() {
     flow().Show<Form4>();

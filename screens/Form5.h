@@ -15,8 +15,6 @@ class Form5 final : public FormBase {
   private:
     void Command4Click();
     void Command7Click();
-
-    QPushButton* command4_;
 };
 
 }  // namespace kivora

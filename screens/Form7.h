@@ -16,8 +16,6 @@ class Form7 final : public FormBase {
     void Command4Click();
     void Command5Click();
     void Command2Click();
-
-    QPushButton* command4_;
 };
 
 }  // namespace kivora

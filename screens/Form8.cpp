@@ -1,7 +1,5 @@
 #include "Form8.h"
 
-#include <QPushButton>
-
 #include "FontStandIns.h"
 #include "Form1.h"
 #include "Form12.h"
@@ -12,15 +10,24 @@
 #include "ScreenFlow.h"
 
 namespace kivora {
+namespace {
+
+constexpr ControlRow kControls[] = {
+    {.kind = ControlKind::CommandButton,
+     .name = "Command7",
+     .place = {10080, 4440, 2655, 615},
+     .text = "終 了",
+     .font = {kMeiryo, 15.75}},
+};
+
+}  // namespace
 
 Form8::Form8(ScreenFlow& flow)
     : FormBase(flow, {.name = kName,
                       .caption = "Kivora - まとめ",
                       .outer = {13575, 10605},
-                      // Shape1, the frame around the lower half, ends at 10215.
-                      .reach = {0, 10215}}) {
-    connect(AddButton("Command7", "終 了", {10080, 4440, 2655, 615}, PointFont(kMeiryo, 15.75)),
-            &QPushButton::clicked, this, &Form8::Command7Click);
+                      .controls = kControls}) {
+    OnClick("Command7", &Form8::Command7Click);
 }
 
 void Form8::Command7Click() { flow().EndProgram(); }

@@ -3,14 +3,13 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 #include <algorithm>
 
 #include "Assets.h"
-#include "CommandButton.h"
+#include "ControlBuilder.h"
 #include "ScreenFlow.h"
 #include "TaskbarHint.h"
 
@@ -21,25 +20,23 @@ namespace {
 // bar, 6 × 30 pixels in all.
 constexpr QSize kStandardFrame(90, 450);
 
-// The face colour has to come from a style sheet: the Fusion style shades QPalette::Button into a
-// gradient. Border and padding add up to the same inset in every state, so the caption keeps its
-// place except that it moves a pixel down and right while the button is held down.
-constexpr char kButtonStyle[] =
-    "QPushButton { background-color: rgb(255, 255, 192); color: black;"
-    " border: 1px solid rgb(112, 112, 112); border-radius: 2px; padding: 1px; }"
-    "QPushButton:focus { border: 2px solid black; padding: 0px; }"
-    "QPushButton:pressed { border: 2px inset rgb(112, 112, 112); padding: 1px 0px 0px 1px; }"
-    "QPushButton:disabled { color: rgb(160, 160, 160); }";
-
 Qt::WindowFlags FlagsFor(Frame frame) {
     if (frame == Frame::None) return Qt::Window | Qt::FramelessWindowHint;
     return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 }
 
-QSize ClientSize(const FormLayout& layout) {
-    const QSize nominal =
-        layout.frame == Frame::None ? layout.outer : layout.outer - kStandardFrame;
-    return Pixels(nominal.expandedTo(QSize(layout.reach.x(), layout.reach.y())));
+QSize NominalClientSize(const FormLayout& layout) {
+    return Pixels(layout.frame == Frame::None ? layout.outer : layout.outer - kStandardFrame);
+}
+
+// The right and bottom edges of the farthest control made on the window itself, hidden ones
+// included: they are revealed later.
+QSize Reach(const QWidget& window) {
+    QSize reach;
+    for (const QWidget* control : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        reach = reach.expandedTo(
+            QSize(control->geometry().right() + 1, control->geometry().bottom() + 1));
+    return reach;
 }
 
 }  // namespace
@@ -49,11 +46,15 @@ FormBase::FormBase(ScreenFlow& flow, const FormLayout& layout)
       flow_(flow),
       frame_(layout.frame),
       outline_(layout.outline),
-      inTaskbar_(layout.inTaskbar) {
+      inTaskbar_(layout.inTaskbar),
+      rows_(layout.controls) {
     setObjectName(QString::fromUtf8(layout.name));
     setWindowTitle(QString::fromUtf8(layout.caption));
     setWindowIcon(WindowIcon());
-    setFixedSize(ClientSize(layout));
+    const QFont font = RowFont(layout.font, QFont());
+    setFont(font);
+    BuildControls(*this, layout.controls, font);
+    setFixedSize(NominalClientSize(layout).expandedTo(Reach(*this)));
 }
 
 void FormBase::CentreOnScreen() {
@@ -68,15 +69,8 @@ QSize FormBase::OuterSize() const {
     return HasCloseBox() ? size() + Pixels(kStandardFrame) : size();
 }
 
-QPushButton* FormBase::AddButton(const char* name, const char* caption, TwipRect place,
-                                 const QFont& font) {
-    auto* button = Add<CommandButton>(name, place);
-    button->setText(QString::fromUtf8(caption));
-    button->setFont(font);
-    // Outside a dialog a push button takes only Space; with autoDefault it takes Enter too.
-    button->setAutoDefault(true);
-    button->setStyleSheet(QString::fromLatin1(kButtonStyle));
-    return button;
+void FormBase::MissingControl(const char* name) const {
+    qFatal("%s has no control %s", qPrintable(objectName()), name);
 }
 
 void FormBase::changeEvent(QEvent* event) {

@@ -2,14 +2,14 @@
 // What the fourteen windows share: a fixed size laid out in twips, the frame kinds, the icon,
 // the taskbar entry, the button look, and the Load and Unload handlers that the screen flow runs.
 
+#include <QAbstractButton>
 #include <QPoint>
 #include <QSize>
 #include <QWidget>
 
+#include "ControlTable.h"
+#include "FontStandIns.h"
 #include "Twips.h"
-
-class QFont;
-class QPushButton;
 
 namespace kivora {
 
@@ -28,11 +28,12 @@ struct FormLayout {
     const char* caption;  // title bar text
     QSize outer;          // twips, frame and title bar included
     Frame frame = Frame::Fixed;
-    // Twips: the right and bottom edges of the farthest controls of the window's layout, where
-    // they lie beyond the client area that the outer size leaves; the client area grows to them.
-    QPoint reach{};
     QSize outline{};  // twips: the red outline that a window without a frame draws at (15, 15)
     bool inTaskbar = false;
+    FontSpec font{kMsPGothic, 9};  // the font of rows that name none
+    // The window's controls. The client area is what the outer size leaves, grown to reach the
+    // farthest of them.
+    ControlTable controls{};
 };
 
 class FormBase : public QWidget {
@@ -49,18 +50,26 @@ class FormBase : public QWidget {
     bool HasCloseBox() const { return frame_ != Frame::None; }
     void CentreOnScreen();
 
+    // The rows the window's controls were made from.
+    ControlTable Rows() const { return rows_; }
+
   protected:
     ScreenFlow& flow() const { return flow_; }
 
-    template <class Control>
-    Control* Add(const char* name, TwipRect place) {
-        auto* control = new Control(this);
-        control->setObjectName(QString::fromUtf8(name));
-        control->setGeometry(Pixels(place));
+    // The control of that name, made from the table; asking for one the table lacks is a fault
+    // of the program, which stops with a message naming it.
+    template <class Control = QWidget>
+    Control* Find(const char* name) const {
+        auto* control = findChild<Control*>(QString::fromUtf8(name));
+        if (!control) MissingControl(name);
         return control;
     }
-    QPushButton* AddButton(const char* name, const char* caption, TwipRect place,
-                           const QFont& font);
+    // Runs the handler when the button of that name is clicked.
+    template <class Form>
+    void OnClick(const char* name, void (Form::*handler)()) {
+        connect(Find<QAbstractButton>(name), &QAbstractButton::clicked, static_cast<Form*>(this),
+                handler);
+    }
 
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -69,11 +78,13 @@ class FormBase : public QWidget {
 
   private:
     QSize OuterSize() const;
+    [[noreturn]] void MissingControl(const char* name) const;
 
     ScreenFlow& flow_;
     Frame frame_;
     QSize outline_;
     bool inTaskbar_;
+    ControlTable rows_;
 };
 
 }  // namespace kivora

@@ -20,10 +20,17 @@ struct TwipRect {
     int height = 0;
 };
 
+struct TwipPoint {
+    int x = 0;
+    int y = 0;
+};
+
 inline QRect Pixels(TwipRect r) {
     return {Pixels(r.left), Pixels(r.top), Pixels(r.width), Pixels(r.height)};
 }
 
 inline QSize Pixels(QSize twips) { return {Pixels(twips.width()), Pixels(twips.height())}; }
+
+inline QPoint Pixels(TwipPoint p) { return {Pixels(p.x), Pixels(p.y)}; }
 
 }  // namespace kivora

@@ -13,10 +13,6 @@ using namespace kivora::testing;
 
 namespace {
 
-const QStringList kAllWindows = {"Form1",  "Form2",  "Form3",  "Form4", "Form5",
-                                 "Form6",  "Form7",  "Form8",  "Form9", "Form10",
-                                 "Form11", "Form12", "Form13", "Form14"};
-
 // The forward path: the window on the screen, and the button that leaves it.
 const QList<std::pair<QString, QString>> kForwardPath = {{"Form14", "Form14.Command1"},
                                                          {"Form1", "Form1.Command1"},

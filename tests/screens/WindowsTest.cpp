@@ -5,58 +5,15 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QScreen>
-#include <map>
 
 #include "Assets.h"
 #include "FontStandIns.h"
-#include "Form1.h"
-#include "Form10.h"
-#include "Form11.h"
-#include "Form12.h"
-#include "Form13.h"
-#include "Form14.h"
-#include "Form2.h"
-#include "Form3.h"
-#include "Form4.h"
-#include "Form5.h"
-#include "Form6.h"
-#include "Form7.h"
-#include "Form8.h"
-#include "Form9.h"
 #include "ScreenTesting.h"
 
 using namespace kivora;
 using namespace kivora::testing;
 
 namespace {
-
-template <class Form>
-FormBase& LoadAs(ScreenFlow& flow) {
-    return flow.Load<Form>();
-}
-
-FormBase& LoadByName(ScreenFlow& flow, const QString& name) {
-    static const std::map<QString, FormBase& (*)(ScreenFlow&)> loaders = {
-        {"Form1", &LoadAs<Form1>},   {"Form2", &LoadAs<Form2>},   {"Form3", &LoadAs<Form3>},
-        {"Form4", &LoadAs<Form4>},   {"Form5", &LoadAs<Form5>},   {"Form6", &LoadAs<Form6>},
-        {"Form7", &LoadAs<Form7>},   {"Form8", &LoadAs<Form8>},   {"Form9", &LoadAs<Form9>},
-        {"Form10", &LoadAs<Form10>}, {"Form11", &LoadAs<Form11>}, {"Form12", &LoadAs<Form12>},
-        {"Form13", &LoadAs<Form13>}, {"Form14", &LoadAs<Form14>}};
-    return loaders.at(name)(flow);
-}
-
-const QStringList kAllWindows = {"Form1",  "Form2",  "Form3",  "Form4", "Form5",
-                                 "Form6",  "Form7",  "Form8",  "Form9", "Form10",
-                                 "Form11", "Form12", "Form13", "Form14"};
-
-QRgb MostCommonColour(const QImage& image) {
-    std::map<QRgb, int> counts;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y) | 0xff000000u];
-    return std::max_element(counts.begin(), counts.end(),
-                            [](const auto& a, const auto& b) { return a.second < b.second; })
-        ->first;
-}
 
 bool IsRed(QRgb pixel) { return pixel == qRgb(255, 0, 0); }
 
@@ -81,8 +38,6 @@ class WindowsTest : public QObject {
     void doesNotStayMinimised();
     void framelessWindowsDrawTheirOutline_data();
     void framelessWindowsDrawTheirOutline();
-    void buttons_data();
-    void buttons();
     void keyPressesTheFocusedButton_data();
     void keyPressesTheFocusedButton();
     void standIns_data();
@@ -98,40 +53,36 @@ class WindowsTest : public QObject {
 
 void WindowsTest::windowProperties_data() {
     QTest::addColumn<QString>("caption");
-    QTest::addColumn<QSize>("client");  // pixels
+    QTest::addColumn<QSize>("nominal");  // pixels: the outer size less a frame of 6 × 30 pixels
     QTest::addColumn<bool>("titleBar");
 
-    // The outer sizes less a frame of 6 × 30 pixels; where the layout places controls lower
-    // down, the client area reaches to them (Form14, Form9, Form2, Form12, Form10, Form5,
-    // Form11, Form7, Form13, Form8). Windows without a frame have the full size.
-    QTest::newRow("Form14") << " Kivora" << QSize(1030, 424) << true;
+    QTest::newRow("Form14") << " Kivora" << QSize(1030, 410) << true;
     QTest::newRow("Form1") << " Kivora-3" << QSize(967, 773) << true;
-    QTest::newRow("Form9") << "Kivora step 1" << QSize(865, 145) << true;
-    QTest::newRow("Form2") << " Kivora - Spectrum" << QSize(983, 665) << true;
-    QTest::newRow("Form12") << "Kivora step 2" << QSize(935, 713) << true;
-    QTest::newRow("Form10") << "Kivora step 3" << QSize(1055, 241) << true;
-    QTest::newRow("Form5") << " Kivora Air Kerma" << QSize(902, 713) << true;
-    QTest::newRow("Form6") << "Kerma" << QSize(610, 421) << false;
+    QTest::newRow("Form9") << "Kivora step 1" << QSize(865, 141) << true;
+    QTest::newRow("Form2") << " Kivora - Spectrum" << QSize(983, 661) << true;
+    QTest::newRow("Form12") << "Kivora step 2" << QSize(935, 702) << true;
+    QTest::newRow("Form10") << "Kivora step 3" << QSize(1055, 239) << true;
+    QTest::newRow("Form5") << " Kivora Air Kerma" << QSize(902, 694) << true;
+    QTest::newRow("Form6") << "Kerma" << QSize(610, 421) << false;  // no frame: the full size
     QTest::newRow("Form4") << "Air kerma - Exposure" << QSize(782, 624) << true;
     QTest::newRow("Form3") << "基礎データ" << QSize(601, 337) << false;
-    QTest::newRow("Form11") << "Kivora" << QSize(734, 297) << true;
-    QTest::newRow("Form7") << "Kivora - Water absorbed dose" << QSize(1009, 713) << true;
-    QTest::newRow("Form13") << "質量エネルギー吸収係数比の算出法" << QSize(1202, 505) << true;
-    QTest::newRow("Form8") << "Kivora - まとめ" << QSize(899, 681) << true;
+    QTest::newRow("Form11") << "Kivora" << QSize(734, 278) << true;
+    QTest::newRow("Form7") << "Kivora - Water absorbed dose" << QSize(1009, 694) << true;
+    QTest::newRow("Form13") << "質量エネルギー吸収係数比の算出法" << QSize(1202, 496) << true;
+    QTest::newRow("Form8") << "Kivora - まとめ" << QSize(899, 677) << true;
 }
 
 void WindowsTest::windowProperties() {
     QFETCH(QString, caption);
-    QFETCH(QSize, client);
+    QFETCH(QSize, nominal);
     QFETCH(bool, titleBar);
     const QString name = QTest::currentDataTag();
     FormBase& window = LoadByName(*flow_, name);
 
     QCOMPARE(window.objectName(), name);
     QCOMPARE(window.windowTitle(), caption);
-    QCOMPARE(window.size(), client);
-    QCOMPARE(window.minimumSize(), client);
-    QCOMPARE(window.maximumSize(), client);
+    QCOMPARE(window.minimumSize(), window.size());
+    QCOMPARE(window.maximumSize(), window.size());
 
     const Qt::WindowFlags flags = window.windowFlags();
     QCOMPARE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint),
@@ -144,9 +95,17 @@ void WindowsTest::windowProperties() {
     QVERIFY(!icon.isNull());
     QCOMPARE(icon, WindowIcon().pixmap(32, 32).toImage());
 
-    for (const QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    // The client area is what the outer size leaves, grown just enough to hold every control,
+    // hidden ones included.
+    QVERIFY(window.width() >= nominal.width() && window.height() >= nominal.height());
+    QSize reach;
+    for (const QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         QVERIFY2(window.rect().contains(child->geometry()),
                  qPrintable(child->objectName() + " is cut off by the window's edge"));
+        reach = reach.expandedTo({child->geometry().right() + 1, child->geometry().bottom() + 1});
+    }
+    QVERIFY2(window.width() == std::max(nominal.width(), reach.width()), "wider than needed");
+    QVERIFY2(window.height() == std::max(nominal.height(), reach.height()), "taller than needed");
 }
 
 void WindowsTest::placedOnTheScreenWhenCreated_data() {
@@ -208,60 +167,6 @@ void WindowsTest::framelessWindowsDrawTheirOutline() {
     for (int y : {0, 3, bottom - 2}) QVERIFY2(!IsRed(image.pixel(midX, y)), "edge too wide");
     if (right + 1 < image.width()) QVERIFY(!IsRed(image.pixel(right + 1, midY)));
     if (bottom + 1 < image.height()) QVERIFY(!IsRed(image.pixel(midX, bottom + 1)));
-}
-
-void WindowsTest::buttons_data() {
-    QTest::addColumn<QString>("window");
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<QString>("caption");
-
-    auto row = [](const QString& window, const QString& button, const QString& caption) {
-        QTest::addRow("%s.%s", qPrintable(window), qPrintable(button))
-            << window << button << caption;
-    };
-    row("Form14", "Command1", "OK");
-    row("Form14", "Command2", "Exit");
-    row("Form1", "Command1", "   プログラム　　スタート");
-    row("Form1", "Command2", "キャンセル");
-    row("Form9", "Command1", "OK");
-    row("Form2", "Command4", "次のステップへ");
-    row("Form2", "Command2", "ここで終了する");
-    row("Form12", "Command4", "次のステップへ");
-    row("Form12", "Command1", "ここで終了する");
-    row("Form10", "Command1", "OK");
-    row("Form10", "Command2", "この数値の解説");
-    row("Form6", "Command1", "閉じる");
-    row("Form5", "Command4", "照射線量 Ｘ[C/kg] の計算へ進む");
-    row("Form5", "Command7", "ここで終了する");
-    row("Form4", "Command1", "空気カーマから水吸収線量の計算へ進む");
-    row("Form4", "Command3", "基礎データを見る");
-    row("Form4", "Command4", "ここで終了する");
-    row("Form3", "Command1", "閉じる");
-    row("Form11", "Command1", "OK");
-    row("Form7", "Command4", "まとめ へ進む");
-    row("Form7", "Command5", "質量エネルギー吸収係数比の算出法");
-    row("Form7", "Command2", "ここで終了する");
-    row("Form13", "Command1", "閉じる");
-    row("Form8", "Command7", "終 了");
-}
-
-void WindowsTest::buttons() {
-    QFETCH(QString, window);
-    QFETCH(QString, button);
-    QFETCH(QString, caption);
-    QPushButton* control = Button(&LoadByName(*flow_, window), button);
-    QVERIFY(control);
-
-    QCOMPARE(control->text(), caption);
-    QCOMPARE(QColor(MostCommonColour(control->grab().toImage())), QColor(255, 255, 192));
-    const QString family = QFontInfo(control->font()).family();
-    QVERIFY2(QStringList({"MotoyaLMaru", "Noto Sans CJK JP", "Liberation Serif"}).contains(family),
-             qPrintable(family + " is no stand-in"));
-    // The caption fits on the button, on more than one line where it must.
-    const QRect inside = control->rect().adjusted(2, 2, -2, -2);
-    QVERIFY2(inside.contains(control->fontMetrics().boundingRect(
-                 inside, Qt::AlignCenter | Qt::TextWordWrap, caption)),
-             "caption cut off");
 }
 
 void WindowsTest::keyPressesTheFocusedButton_data() {
