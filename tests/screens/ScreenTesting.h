@@ -5,25 +5,11 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
-#include <map>
 #include <memory>
 
 #include "ChartSeams.h"
-#include "Form1.h"
-#include "Form10.h"
-#include "Form11.h"
-#include "Form12.h"
-#include "Form13.h"
-#include "Form14.h"
-#include "Form2.h"
-#include "Form3.h"
-#include "Form4.h"
-#include "Form5.h"
-#include "Form6.h"
-#include "Form7.h"
-#include "Form8.h"
-#include "Form9.h"
 #include "ScreenFlow.h"
+#include "WindowsByName.h"
 
 namespace kivora::testing {
 
@@ -50,24 +36,10 @@ inline void TearDown(std::unique_ptr<ScreenFlow>& flow) {
     QVERIFY2(left.isEmpty(), qPrintable("windows left: " + left.join(", ")));
 }
 
-inline const QStringList kAllWindows = {"Form1",  "Form2",  "Form3",  "Form4", "Form5",
-                                        "Form6",  "Form7",  "Form8",  "Form9", "Form10",
-                                        "Form11", "Form12", "Form13", "Form14"};
+inline const QStringList kAllWindows = AllWindowNames();
 
-template <class Form>
-FormBase& LoadAs(ScreenFlow& flow) {
-    return flow.Load<Form>();
-}
-
-// Creates the window of that name as the flow does (its Load handler runs); it stays hidden.
 inline FormBase& LoadByName(ScreenFlow& flow, const QString& name) {
-    static const std::map<QString, FormBase& (*)(ScreenFlow&)> loaders = {
-        {"Form1", &LoadAs<Form1>},   {"Form2", &LoadAs<Form2>},   {"Form3", &LoadAs<Form3>},
-        {"Form4", &LoadAs<Form4>},   {"Form5", &LoadAs<Form5>},   {"Form6", &LoadAs<Form6>},
-        {"Form7", &LoadAs<Form7>},   {"Form8", &LoadAs<Form8>},   {"Form9", &LoadAs<Form9>},
-        {"Form10", &LoadAs<Form10>}, {"Form11", &LoadAs<Form11>}, {"Form12", &LoadAs<Form12>},
-        {"Form13", &LoadAs<Form13>}, {"Form14", &LoadAs<Form14>}};
-    return loaders.at(name)(flow);
+    return LoadWindowNamed(flow, name);
 }
 
 inline QPushButton* Button(const QWidget* window, const QString& name) {

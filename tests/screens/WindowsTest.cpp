@@ -8,6 +8,8 @@
 
 #include "Assets.h"
 #include "FontStandIns.h"
+#include "Form14.h"
+#include "Form9.h"
 #include "ScreenTesting.h"
 
 using namespace kivora;
