@@ -1,10 +1,12 @@
-// Speed of the spectrum model and of the whole chain at the highest tube voltage.
+// Speed of the spectrum model at the highest tube voltage, beside the model transcribed step by
+// step (the tests' reference), and of the whole chain.
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
+#include "../tests/core/ReferenceSpectrum.h"
 #include "Coefficients.h"
 #include "QuantityChain.h"
 #include "Spectrum.h"
@@ -28,6 +30,7 @@ const QuantityState& LoadedState() {
 
 const SpectrumConditions Conditions150{150, 12, 2.5, 0, 0};
 
+// Argument: the waveform (1 constant potential, 2 three-phase 12-pulse, 3 single-phase).
 void BM_ComputeSpectrum(benchmark::State& bench) {
     QuantityState state = LoadedState();
     state.Rectification = static_cast<double>(bench.range(0));
@@ -37,6 +40,16 @@ void BM_ComputeSpectrum(benchmark::State& bench) {
     }
 }
 BENCHMARK(BM_ComputeSpectrum)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+void BM_TranscribedSpectrum(benchmark::State& bench) {
+    QuantityState state = LoadedState();
+    state.Rectification = static_cast<double>(bench.range(0));
+    for (auto _ : bench) {
+        reference::ComputeSpectrum(state, Conditions150);
+        benchmark::DoNotOptimize(state.Fluence.data());
+    }
+}
+BENCHMARK(BM_TranscribedSpectrum)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 void BM_WholeChain(benchmark::State& bench) {
     QuantityState state = LoadedState();

@@ -1,7 +1,8 @@
 #include "Spectrum.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
-#include <thread>
 #include <vector>
 
 namespace kivora {
@@ -31,44 +32,130 @@ struct KLine {
 };
 constexpr KLine KLines[] = {{119, 0.5048}, {116, 0.2908}, {134, 0.162}, {138, 0.0424}};
 
-// The bremsstrahlung shape 1 − 5.049x + 10.847x² − 10.516x³ + 3.842x⁴ at x = E/T for every pair
-// of photon bin i and electron energy T = 0.5·j (j ≥ i). It depends on neither the phase nor
-// the conditions, so it is evaluated once; E/T = (0.5·i)/(0.5·j) rounds exactly as i/j does.
-class ShapeTable {
-public:
-    ShapeTable() : rowStart_(BinCount + 2) {
+// Photon bins are summed side by side in groups of this many, at the same electron energy: the
+// recurrences of neighbouring bins are independent, so the processor runs them in parallel, two
+// to a vector register. Four keeps all their running values in registers.
+constexpr int Lanes = 4;
+
+// Every group starts at a bin first ≡ 2 (mod Lanes).
+constexpr int GroupFirst(int i) { return i - (i - 2) % Lanes; }
+
+// The weight of one term of the bremsstrahlung sum apart from the target attenuation and the
+// phase's yield factor, for photon bin i and electron energy T = 0.5·j (j ≥ i):
+//   K(i, j) = (1 − 5.049x + 10.847x² − 10.516x³ + 3.842x⁴) · (1 + 511/T) / S(T),  x = E/T,
+// with S(T) = 1036.1·exp(−0.04695·T) + 202.41. It depends on neither the phase nor the
+// conditions, so it is evaluated once. Stored by electron energy j, so that a group of
+// neighbouring bins at one j lies side by side; each column is padded with K = 0 for i > j to
+// whole groups.
+class TermWeights {
+  public:
+    TermWeights() : columnStart_(BinCount + 2) {
         std::size_t next = 0;
-        for (int i = 1; i <= BinCount; ++i) {
-            rowStart_[i] = next;
-            next += BinCount - i + 1;
+        for (int j = 2; j <= BinCount; ++j) {
+            columnStart_[j] = next;
+            next += GroupFirst(j) + Lanes - 2;
         }
         values_.resize(next);
-        for (int i = 1; i <= BinCount; ++i)
-            for (int j = i; j <= BinCount; ++j) {
-                const double x = BinEnergy(i) / BinEnergy(j);
-                const double x2 = x * x;
-                const double x3 = x2 * x;
-                const double x4 = x3 * x;
-                values_[rowStart_[i] + (j - i)] =
-                    (((1 - 5.049 * x) + 10.847 * x2) - 10.516 * x3) + 3.842 * x4;
+        for (int j = 2; j <= BinCount; ++j) {
+            const double t = BinEnergy(j);
+            const double perStopping = (1 + 511 / t) / (1036.1 * std::exp(-0.04695 * t) + 202.41);
+            for (int i = 2; i <= j; ++i) {
+                // E/T = (0.5·i)/(0.5·j) rounds exactly as i/j does.
+                const double x = BinEnergy(i) / t;
+                const double shape = (((1 - 5.049 * x) + 10.847 * (x * x)) - 10.516 * (x * x * x)) +
+                                     3.842 * (x * x * x * x);
+                values_[columnStart_[j] + (i - 2)] = shape * perStopping;
+                max_ = std::max(max_, shape * perStopping);
             }
+        }
     }
-    // Shape values for bin i at j = i, i + 1, … 300.
-    const double* Row(int i) const { return values_.data() + rowStart_[i]; }
+    // K(first + l, j) for l = 0 .. Lanes − 1.
+    const double* Group(int j, int first) const {
+        return values_.data() + columnStart_[j] + (first - 2);
+    }
+    double Max() const { return max_; }
 
-private:
-    std::vector<std::size_t> rowStart_;
+  private:
+    std::vector<std::size_t> columnStart_;
     std::vector<double> values_;
+    double max_ = 0;
 };
 
-const ShapeTable& Shapes() {
-    static const ShapeTable table;
-    return table;
+const TermWeights& Weights() {
+    static const TermWeights weights;
+    return weights;
 }
 
-// One phase of peak electron energy t0: bins 2 while i ≤ 2·t0, K lines included. What depends
-// only on the electron energy T is computed once per phase; the arithmetic of each term and the
-// order of every sum are those of the model.
+// How far the attenuation factors are carried by multiplication before they are computed
+// afresh: the rounding error of the factors grows with the square of the distance, about
+// AnchorSpacing² units in the last place at worst.
+constexpr int AnchorSpacing = 64;
+// exp(MaxGrowth) and its products with the ratios stay finite.
+constexpr double MaxGrowth = 700;
+
+// What one phase's attenuation depends on, per electron energy T = 0.5·j.
+struct PhasePaths {
+    int lastJ;          // the highest j with T ≤ T0
+    Bins depth;         // d(T) = cot·(T0² − T²)/(C·19.3): the path out of the target, cm
+    Bins step;          // d(T − 0.5) − d(T) = cot·(0.5·(j − 0.5))/(C·19.3)
+    double stepGrowth;  // step(T) − step(T − 0.5) = cot·0.5/(C·19.3)
+};
+
+// Σ_{j = i .. lastJ} exp(−μ_i·d(T_j))·K(i, j) for the bins i = first .. first + Lanes − 1 (those
+// above lastJ give 0), from the highest electron energy down.
+//
+// Along a row the attenuation a_j = exp(−μ·d(T_j)) obeys a_{j−1} = a_j·r_j with
+// r_j = exp(−μ·step_j), and r_{j−1} = r_j·q with q = exp(μ·stepGrowth): two multiplications a
+// term instead of an exponential. Downwards the terms shrink, so an underflow only cuts off
+// terms that no longer count. Every AnchorSpacing terms a_j and r_j are computed afresh; a group
+// stops early once what is left of every row is below 2⁻⁶⁰ of what the row has gathered. Where
+// q would overflow, or the attenuation is a gain (μ·cot < 0), the terms are summed one by one.
+std::array<double, Lanes> SumGroup(const Bins& muW, const PhasePaths& paths, int first) {
+    const TermWeights& weights = Weights();
+    const int lastJ = paths.lastJ;
+    const int rows = std::min(Lanes, lastJ - first + 1);
+    std::array<double, Lanes> sums{}, mu{}, growth{};
+    bool recurrence = true;
+    for (int l = 0; l < rows; ++l) {
+        mu[l] = muW[first + l];
+        const double exponent = mu[l] * paths.stepGrowth;
+        recurrence = recurrence && exponent >= 0 && exponent <= MaxGrowth;
+        growth[l] = std::exp(exponent);
+    }
+    if (!recurrence) {
+        for (int l = 0; l < rows; ++l)
+            for (int j = first + l; j <= lastJ; ++j)
+                sums[l] += std::exp(-(mu[l] * paths.depth[j])) * weights.Group(j, first)[l];
+        return sums;
+    }
+
+    std::array<double, Lanes> attenuation{}, ratio{};
+    for (int top = lastJ; top >= first; top -= AnchorSpacing) {
+        bool rest = false;
+        for (int l = 0; l < rows; ++l) {
+            attenuation[l] = std::exp(-(mu[l] * paths.depth[top]));
+            ratio[l] = std::exp(-(mu[l] * paths.step[top]));
+            // The terms left are each at most attenuation·max K.
+            const double bound = attenuation[l] * weights.Max() * (top - first + 1);
+            rest = rest || !(bound <= 0x1p-60 * sums[l]);
+        }
+        if (!rest) break;
+        const int bottom = std::max(first, top - AnchorSpacing + 1);
+        for (int j = top; j >= bottom; --j) {
+            // Unrolled, the lanes' values stay in registers instead of going through memory.
+            const double* k = weights.Group(j, first);
+#pragma GCC unroll Lanes
+            for (int l = 0; l < Lanes; ++l) {
+                sums[l] += attenuation[l] * k[l];
+                attenuation[l] *= ratio[l];
+                ratio[l] *= growth[l];
+            }
+        }
+    }
+    return sums;
+}
+
+// One phase of peak electron energy t0: bins 2 while i ≤ 2·t0, K lines included.
 void ComputePhase(const Bins& muW, double t0, double cot, Bins& phase) {
     const double c = (((141766 + 12157 * t0) - 111.046 * (t0 * t0)) + 0.552536 * (t0 * t0 * t0)) -
                      0.000970158 * (t0 * t0 * t0 * t0);
@@ -76,29 +163,21 @@ void ComputePhase(const Bins& muW, double t0, double cot, Bins& phase) {
     const double depthScale = c * TungstenDensity;
     const double t0Squared = t0 * t0;
 
-    // Electron energies T = 0.5·j for j = 2 .. while T ≤ t0.
-    int lastJ = 1;
-    while (lastJ < BinCount && BinEnergy(lastJ + 1) <= t0) ++lastJ;
-    Bins stopping{}, relativistic{}, depth{};
-    for (int j = 2; j <= lastJ; ++j) {
+    PhasePaths paths{1, {}, {}, cot * (0.5 / depthScale)};
+    while (paths.lastJ < BinCount && BinEnergy(paths.lastJ + 1) <= t0) ++paths.lastJ;
+    for (int j = 2; j <= paths.lastJ; ++j) {
         const double t = BinEnergy(j);
-        stopping[j] = 1036.1 * std::exp(-0.04695 * t) + 202.41;
-        relativistic[j] = 1 + 511 / t;
-        depth[j] = cot * ((t0Squared - t * t) / depthScale);
+        paths.depth[j] = cot * ((t0Squared - t * t) / depthScale);
+        paths.step[j] = cot * ((0.5 * (j - 0.5)) / depthScale);
     }
 
-    const ShapeTable& shapes = Shapes();
     double total = 0;
-    for (int i = 2; i <= 2 * t0 && i <= BinCount; ++i) {
-        const double mu = muW[i];
-        const double* shape = shapes.Row(i) - i;  // shape[j] for j ≥ i
-        double acc = 0;
-        for (int j = i; j <= lastJ; ++j) {
-            const double b = yieldFactor * shape[j];
-            acc = acc + std::exp(-(mu * depth[j])) * ((b * relativistic[j]) / stopping[j]);
+    for (int first = 2; first <= paths.lastJ; first += Lanes) {
+        const std::array<double, Lanes> sums = SumGroup(muW, paths, first);
+        for (int i = first; i < first + Lanes && i <= paths.lastJ; ++i) {
+            phase[i] = yieldFactor * sums[i - first];
+            total += phase[i];
         }
-        phase[i] = acc;
-        total += acc;
     }
 
     if (t0 > 70) {
@@ -135,7 +214,8 @@ ValidatedConditions ValidateConditions(const SpectrumConditions& typed) {
     return result;
 }
 
-std::optional<std::string> ComputeSpectrum(QuantityState& state, const SpectrumConditions& conditions) {
+std::optional<std::string> ComputeSpectrum(QuantityState& state,
+                                           const SpectrumConditions& conditions) {
     const double v = conditions.TubeVoltage;
     const double tInherent = conditions.InherentFiltration * 0.1;  // mm → cm
     const double tAluminium = conditions.AddedAluminium * 0.1;
@@ -143,41 +223,26 @@ std::optional<std::string> ComputeSpectrum(QuantityState& state, const SpectrumC
     const double cot = 1 / std::tan(Radians(conditions.TargetAngle));
     const bool singlePhase = state.Rectification == 3;
 
-    // The phases are independent: they are computed on two threads, then added in their order,
-    // so the result is the same as one phase after another.
-    std::vector<double> angles;
-    const PhaseRange range = Phases(state.Rectification);
-    for (int a = range.first; a <= range.last; a += range.step) angles.push_back(a);
-    const int n = static_cast<int>(angles.size());
-    std::vector<double> sines(n), peaks(n);
-    for (int p = 0; p < n; ++p) {
-        sines[p] = std::sin(Radians(angles[p]));
-        peaks[p] = sines[p] * v;
-    }
-    std::vector<Bins> phases(n);
-    const auto computeEvery = [&](int first) {
-        for (int p = first; p < n; p += 2) ComputePhase(state.MuW, peaks[p], cot, phases[p]);
-    };
-    if (n > 1) {
-        std::thread helper(computeEvery, 1);
-        computeEvery(0);
-        helper.join();
-    } else {
-        computeEvery(0);
-    }
-
-    // Computed into scratch arrays so that a rejected spectrum leaves the state as it was.
+    // Computed into scratch arrays so that a rejected spectrum leaves the state as it was. The
+    // phase spectrum keeps, above the bins a phase computes, what the phase before left there.
     Bins fluence{};
+    Bins phase = state.PhaseSpectrum;
+    const PhaseRange range = Phases(state.Rectification);
+    int n = 0;
     double t0 = 0;
-    for (int p = 0; p < n; ++p) {
-        t0 = peaks[p];
+    for (int a = range.first; a <= range.last; a += range.step) {
+        ++n;
+        const double s = std::sin(Radians(a));
+        t0 = s * v;
         double weight = 1.0;
         if (singlePhase) {
-            double r = sines[p] / 0.75;
+            double r = s / 0.75;
             if (r > 1.0) r = 1.0;
             weight = std::pow(r, 1.5);
         }
-        for (int i = 2; i <= 2 * t0 && i <= BinCount; ++i) fluence[i] = fluence[i] + weight * phases[p][i];
+        ComputePhase(state.MuW, t0, cot, phase);
+        for (int i = 2; i <= 2 * t0 && i <= BinCount; ++i)
+            fluence[i] = fluence[i] + weight * phase[i];
     }
     for (int i = 2; i <= 2 * t0 && i <= BinCount; ++i) fluence[i] = fluence[i] / n;
 
@@ -197,8 +262,7 @@ std::optional<std::string> ComputeSpectrum(QuantityState& state, const SpectrumC
         if (fluence[i] > plotMax) plotMax = fluence[i];
 
     for (int i = 1; i <= BinCount; ++i) state.Fluence[i] = fluence[i];
-    // Only the bins that the phases wrote: the rest of the scratch spectrum is left as it was.
-    for (int i = 2; i <= 2 * t0 && i <= BinCount; ++i) state.PhaseSpectrum[i] = phases.back()[i];
+    state.PhaseSpectrum = phase;
     state.NormFactor = normFactor;
     state.PlotMax = plotMax;
     return std::nullopt;

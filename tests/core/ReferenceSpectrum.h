@@ -1,6 +1,7 @@
 #pragma once
-// The spectrum model transcribed step by step, one phase after another, with nothing hoisted.
-// The program's faster computation must give the very same bits.
+// The spectrum model transcribed step by step, one phase after another, with nothing hoisted:
+// every term with its own exponentials, every sum in the model's order. The program's faster
+// computation must agree with it to 1e-12 relative; the benchmark measures both.
 
 #include <cmath>
 
@@ -32,8 +33,9 @@ inline void ComputeSpectrum(QuantityState& s, const SpectrumConditions& c) {
             if (r > 1.0) r = 1.0;
             w = std::pow(r, 1.5);
         }
-        const double cc = (((141766 + 12157 * t0) - 111.046 * (t0 * t0)) + 0.552536 * (t0 * t0 * t0)) -
-                          0.000970158 * (t0 * t0 * t0 * t0);
+        const double cc =
+            (((141766 + 12157 * t0) - 111.046 * (t0 * t0)) + 0.552536 * (t0 * t0 * t0)) -
+            0.000970158 * (t0 * t0 * t0 * t0);
         double k = 0;
         if (t0 > 70) k = (std::sqrt(8.79856 * t0 - 595.149) - 4.55528) / 4.39928;
         for (int i = 2; i <= 2 * t0; ++i) {
@@ -65,9 +67,9 @@ inline void ComputeSpectrum(QuantityState& s, const SpectrumConditions& c) {
     }
     for (int i = 2; i <= 2 * t0; ++i) s.Fluence[i] = s.Fluence[i] / n;
     for (int i = 2; i <= 2 * v; ++i)
-        s.Fluence[i] = ((s.Fluence[i] * std::exp(-(tInh + tAl) * s.MuAl[i])) *
-                        std::exp(-tCu * s.MuCu[i])) /
-                       (0.5 * i);
+        s.Fluence[i] =
+            ((s.Fluence[i] * std::exp(-(tInh + tAl) * s.MuAl[i])) * std::exp(-tCu * s.MuCu[i])) /
+            (0.5 * i);
     double sum = 0;
     for (int i = 1; i <= 300; ++i) sum = sum + s.Fluence[i];
     s.NormFactor = 1e8 / sum;

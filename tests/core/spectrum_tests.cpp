@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <numeric>
 
 #include "Coefficients.h"
+#include "QuantityChain.h"
 #include "ReferenceSpectrum.h"
 #include "Spectrum.h"
 
@@ -39,22 +42,21 @@ const std::pair<std::string, std::string> Max{MaxVoltageWarning, "150"};
 const std::pair<std::string, std::string> Min{MinVoltageWarning, "30"};
 const std::pair<std::string, std::string> Inh{MinInherentWarning, "1"};
 
-INSTANTIATE_TEST_SUITE_P(
-    Conditions, ValidateConditionsTest,
-    testing::Values(ValidationCase{{150, 12, 2.5, 0, 0}, {}, 150, 2.5},
-                    ValidationCase{{150.5, 12, 2.5, 0, 0}, {Max}, 150, 2.5},
-                    ValidationCase{{INFINITY, 12, 2.5, 0, 0}, {Max}, 150, 2.5},
-                    ValidationCase{{30.0001, 12, 2.5, 0, 0}, {}, 30.0001, 2.5},
-                    ValidationCase{{30, 12, 2.5, 0, 0}, {Min}, 30, 2.5},
-                    ValidationCase{{29, 12, 2.5, 0, 0}, {Min}, 30, 2.5},
-                    ValidationCase{{0, 12, 2.5, 0, 0}, {Min}, 30, 2.5},
-                    ValidationCase{{-INFINITY, 12, 2.5, 0, 0}, {Min}, 30, 2.5},
-                    ValidationCase{{100, 12, 1, 0, 0}, {}, 100, 1},
-                    ValidationCase{{100, 12, 0.9, 0, 0}, {Inh}, 100, 1},
-                    ValidationCase{{100, 12, -3, 0, 0}, {Inh}, 100, 1},
-                    // The voltage warning comes first.
-                    ValidationCase{{200, 12, 0.5, 0, 0}, {Max, Inh}, 150, 1},
-                    ValidationCase{{10, 12, 0, 0, 0}, {Min, Inh}, 30, 1}));
+INSTANTIATE_TEST_SUITE_P(Conditions, ValidateConditionsTest,
+                         testing::Values(ValidationCase{{150, 12, 2.5, 0, 0}, {}, 150, 2.5},
+                                         ValidationCase{{150.5, 12, 2.5, 0, 0}, {Max}, 150, 2.5},
+                                         ValidationCase{{INFINITY, 12, 2.5, 0, 0}, {Max}, 150, 2.5},
+                                         ValidationCase{{30.0001, 12, 2.5, 0, 0}, {}, 30.0001, 2.5},
+                                         ValidationCase{{30, 12, 2.5, 0, 0}, {Min}, 30, 2.5},
+                                         ValidationCase{{29, 12, 2.5, 0, 0}, {Min}, 30, 2.5},
+                                         ValidationCase{{0, 12, 2.5, 0, 0}, {Min}, 30, 2.5},
+                                         ValidationCase{{-INFINITY, 12, 2.5, 0, 0}, {Min}, 30, 2.5},
+                                         ValidationCase{{100, 12, 1, 0, 0}, {}, 100, 1},
+                                         ValidationCase{{100, 12, 0.9, 0, 0}, {Inh}, 100, 1},
+                                         ValidationCase{{100, 12, -3, 0, 0}, {Inh}, 100, 1},
+                                         // The voltage warning comes first.
+                                         ValidationCase{{200, 12, 0.5, 0, 0}, {Max, Inh}, 150, 1},
+                                         ValidationCase{{10, 12, 0, 0, 0}, {Min, Inh}, 30, 1}));
 
 TEST(ValidateConditions, RejectsWhatTheModelCannotComputeWith) {
     const std::pair<SpectrumConditions, const char*> cases[] = {
@@ -87,7 +89,7 @@ TEST(ValidateConditions, CorrectsAndRejectsTogether) {
 // ---- The spectrum ------------------------------------------------------------------------------
 
 class SpectrumTest : public testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         const auto error = LoadCoefficients(loaded_);
         ASSERT_EQ(error, std::nullopt) << *error;
@@ -108,23 +110,103 @@ int LastNonZeroBin(const Bins& bins) {
     return 0;
 }
 
-TEST_F(SpectrumTest, GivesTheSameBitsAsTheModelComputedStepByStep) {
-    const SpectrumConditions conditions[] = {
-        {100, 12, 2.5, 0, 0}, {150, 12, 2.5, 0, 0}, {30, 12, 1, 0, 0},    {71, 12, 2.5, 0, 0},
-        {80, 7.5, 2.5, 1, 0.1}, {47.3, 90, 3, 0, 0}, {123.25, 20, 1, 0, 0.3}, {70, 12, 2.5, 0, 0}};
-    for (double rectification : {1.0, 2.0, 3.0, 0.0}) {
-        for (const SpectrumConditions& c : conditions) {
-            QuantityState fast = Loaded(rectification);
-            QuantityState reference = fast;
-            ASSERT_EQ(ComputeSpectrum(fast, c), std::nullopt);
-            reference::ComputeSpectrum(reference, c);
-            EXPECT_EQ(fast.Fluence, reference.Fluence) << rectification << ' ' << c.TubeVoltage;
-            EXPECT_EQ(fast.PhaseSpectrum, reference.PhaseSpectrum);
-            EXPECT_EQ(fast.NormFactor, reference.NormFactor);
-            EXPECT_EQ(fast.PlotMax, reference.PlotMax);
-        }
+// The spectrum agrees with the model transcribed step by step to 1e-12 relative in every bin;
+// a bin that is 0 there is 0 here too. The first bin that does not is reported.
+testing::AssertionResult AgreeBinByBin(const Bins& fast, const Bins& reference) {
+    for (int i = 0; i <= BinCount; ++i) {
+        const bool agree = reference[i] == 0
+                               ? fast[i] == 0
+                               : std::abs(fast[i] - reference[i]) <= 1e-12 * std::abs(reference[i]);
+        if (!agree)
+            return testing::AssertionFailure()
+                   << "bin " << i << ": " << fast[i] << " against " << reference[i] << " ("
+                   << (fast[i] - reference[i]) / reference[i] << " relative)";
     }
+    return testing::AssertionSuccess();
 }
+
+testing::AssertionResult AgreeWithin1e12(double fast, double reference) {
+    if (std::abs(fast - reference) <= 1e-12 * std::abs(reference))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << fast << " against " << reference;
+}
+
+void RunLaterSteps(QuantityState& state) {
+    ComputeEnergyFluence(state);
+    ComputeAirKerma(state);
+    ComputeExposure(state);
+    ComputeWaterDose(state);
+}
+
+struct AgreementCase {
+    double rectification;  // 0 is computed like 3
+    SpectrumConditions conditions;
+};
+
+class SpectrumAgreementTest : public SpectrumTest,
+                              public testing::WithParamInterface<AgreementCase> {};
+
+TEST_P(SpectrumAgreementTest, AgreesWithTheModelComputedStepByStep) {
+    const AgreementCase& c = GetParam();
+    QuantityState fast = Loaded(c.rectification);
+    QuantityState reference = fast;
+    ASSERT_EQ(ComputeSpectrum(fast, c.conditions), std::nullopt);
+    reference::ComputeSpectrum(reference, c.conditions);
+    EXPECT_TRUE(AgreeBinByBin(fast.Fluence, reference.Fluence));
+    EXPECT_TRUE(AgreeBinByBin(fast.PhaseSpectrum, reference.PhaseSpectrum)) << "the 90° phase";
+    EXPECT_TRUE(AgreeWithin1e12(fast.NormFactor, reference.NormFactor));
+    EXPECT_TRUE(AgreeWithin1e12(fast.PlotMax, reference.PlotMax));
+
+    RunLaterSteps(fast);
+    RunLaterSteps(reference);
+    EXPECT_TRUE(AgreeWithin1e12(fast.TotalEnergyFluence, reference.TotalEnergyFluence));
+    EXPECT_TRUE(AgreeWithin1e12(fast.TotalAirKerma, reference.TotalAirKerma));
+    EXPECT_TRUE(AgreeWithin1e12(fast.Exposure, reference.Exposure));
+    EXPECT_TRUE(AgreeWithin1e12(fast.TotalWaterDose, reference.TotalWaterDose));
+}
+
+std::vector<AgreementCase> AgreementCases() {
+    const SpectrumConditions conditions[] = {
+        {30, 12, 2.5, 0, 0},
+        {150, 12, 2.5, 0, 0},
+        {100, 12, 2.5, 0, 0},
+        // Target angles at the ends: the attenuation in the target is strongest at 0.01°, and
+        // at 90° the cotangent is 1.3×10⁻⁶, not 0.
+        {150, 0.01, 2.5, 0, 0},
+        {30, 0.01, 1, 0, 0},
+        {150, 90, 2.5, 0, 0},
+        {30, 90, 1, 0, 0},
+        {150, 0.01, 1, 0, 0.5},
+        // Thick copper leaves only the hardest photons; the low bins underflow to 0.
+        {150, 12, 2.5, 0, 10},
+        {30, 12, 2.5, 0, 3},
+        {150, 0.01, 2.5, 20, 10},
+        // Either side of the K lines, odd voltages and filters.
+        {70, 12, 2.5, 0, 0},
+        {71, 12, 2.5, 0, 0},
+        {80, 7.5, 2.5, 1, 0.1},
+        {47.3, 90, 3, 0, 0},
+        {123.25, 20, 1, 0, 0.3},
+    };
+    std::vector<AgreementCase> cases;
+    for (double rectification : {1.0, 2.0, 3.0, 0.0})
+        for (const SpectrumConditions& c : conditions) cases.push_back({rectification, c});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Conditions, SpectrumAgreementTest, testing::ValuesIn(AgreementCases()),
+                         [](const testing::TestParamInfo<AgreementCase>& info) {
+                             const AgreementCase& c = info.param;
+                             char name[96];
+                             std::snprintf(name, sizeof name, "waveform%g_%gkV_%gdeg_%gAl_%gCu",
+                                           c.rectification, c.conditions.TubeVoltage,
+                                           c.conditions.TargetAngle, c.conditions.AddedAluminium,
+                                           c.conditions.AddedCopper);
+                             std::string text = name;
+                             for (char& ch : text)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return text;
+                         });
 
 TEST_F(SpectrumTest, SumsToTheReferenceFluenceWithBinOneAndTheBinAtTheVoltageEmpty) {
     for (double rectification : {1.0, 2.0, 3.0}) {
@@ -162,9 +244,6 @@ TEST_F(SpectrumTest, SinglePhaseAt80kVAddsLinesOnlyFromThePhasesAbove70kV) {
     // carrying them the line at 59.5 keV would be far stronger.
     QuantityState state = Loaded(3);
     ASSERT_EQ(ComputeSpectrum(state, {80, 12, 2.5, 0, 0}), std::nullopt);
-    QuantityState reference = Loaded(3);
-    reference::ComputeSpectrum(reference, {80, 12, 2.5, 0, 0});
-    EXPECT_EQ(state.Fluence, reference.Fluence);
     EXPECT_GT(Peak(state.Fluence, 119), 1.05);
 
     QuantityState constant = Loaded(1);
