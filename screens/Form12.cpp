@@ -10,6 +10,20 @@ namespace kivora {
 namespace {
 
 constexpr ControlRow kControls[] = {
+    {.kind = ControlKind::PictureArea,
+     .name = "Picture3",
+     .place = {9720, 2520, 2640, 705},
+     .border = true,
+     .picture = "formula-energy-fluence-spectrum.svg"},
+    {.kind = ControlKind::PictureArea,
+     .name = "Picture5",
+     .place = {2640, 4320, 480, 480},
+     .picture = "arrow-down.svg"},
+    {.kind = ControlKind::PictureArea,
+     .name = "Picture4",
+     .place = {9720, 6360, 2865, 960},
+     .border = true,
+     .picture = "formula-energy-fluence.svg"},
     {.kind = ControlKind::CommandButton,
      .name = "Command4",
      .place = {10440, 9240, 2535, 615},
@@ -33,7 +47,7 @@ Form12::Form12(ScreenFlow& flow)
     OnClick("Command1", &Form12::Command1Click);
 }
 
-void Form12::Load() { Find("Command4")->hide(); }
+void Form12::Load() { HideControls({"Picture5", "Picture4", "Command4"}); }
 
 void Form12::Command4Click() {
     flow().Load<Form5>();

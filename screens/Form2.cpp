@@ -9,6 +9,19 @@ namespace kivora {
 namespace {
 
 constexpr ControlRow kControls[] = {
+    {.kind = ControlKind::PictureArea,
+     .name = "Picture1",
+     .place = {8280, 7680, 2730, 735},
+     .border = true,
+     .picture = "formula-fluence.svg"},
+    {.kind = ControlKind::PictureArea,
+     .name = "Picture2",
+     .place = {11160, 7800, 480, 480},
+     .picture = "arrow-right.svg"},
+    {.kind = ControlKind::PictureArea,
+     .name = "Picture4",
+     .place = {11040, 9240, 480, 480},
+     .picture = "arrow-right.svg"},
     {.kind = ControlKind::CommandButton,
      .name = "Command4",
      .place = {11640, 9120, 2775, 615},
@@ -33,7 +46,7 @@ Form2::Form2(ScreenFlow& flow)
     OnClick("Command2", &Form2::Command2Click);
 }
 
-void Form2::Load() { Find("Command4")->hide(); }
+void Form2::Load() { HideControls({"Picture1", "Picture2", "Picture4", "Command4"}); }
 
 void Form2::Command4Click() {
     flow().Show<Form12>();

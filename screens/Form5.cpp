@@ -9,6 +9,20 @@ namespace kivora {
 namespace {
 
 constexpr ControlRow kControls[] = {
+    {.kind = ControlKind::PictureArea,
+     .name = "Picture2",
+     .place = {7920, 600, 5175, 3975},
+     .background = kWhite,
+     .picture = "chart-mu-tr-air.svg"},
+    {.kind = ControlKind::Image,
+     .name = "Image5",
+     .place = {8760, 5400, 945, 480},
+     .picture = "arrow-left.svg"},
+    {.kind = ControlKind::PictureArea,
+     .name = "Picture5",
+     .place = {9840, 7320, 2760, 825},
+     .border = true,
+     .picture = "formula-air-kerma.svg"},
     {.kind = ControlKind::CommandButton,
      .name = "Command4",
      .place = {9000, 9960, 4335, 735},
@@ -32,7 +46,7 @@ Form5::Form5(ScreenFlow& flow)
     OnClick("Command7", &Form5::Command7Click);
 }
 
-void Form5::Load() { Find("Command4")->hide(); }
+void Form5::Load() { HideControls({"Image5", "Picture5", "Command4"}); }
 
 void Form5::Command4Click() {
     flow().Show<Form4>();

@@ -10,11 +10,28 @@ namespace kivora {
 namespace {
 
 constexpr ControlRow kControls[] = {
+    {.kind = ControlKind::PictureArea,
+     .name = "Picture2",
+     .place = {6480, 1200, 3495, 3255},
+     .background = kWhite,
+     .picture = "chart-mu-en-ratio.svg"},
+    {.kind = ControlKind::PictureArea,
+     .name = "Picture5",
+     .place = {10080, 3600, 480, 480},
+     .picture = "arrow-right.svg"},
     {.kind = ControlKind::CommandButton,
      .name = "Command5",
      .place = {10680, 3480, 4095, 615},
      .text = "質量エネルギー吸収係数比の算出法",
      .font = {kMeiryo, 11.25}},
+    {.kind = ControlKind::Image,
+     .name = "Image5",
+     .place = {9960, 5040, 1080, 480},
+     .picture = "arrow-left.svg"},
+    {.kind = ControlKind::PictureArea,
+     .name = "Picture4",
+     .place = {10920, 7320, 3495, 795},
+     .picture = "formula-water-dose.svg"},
     {.kind = ControlKind::CommandButton,
      .name = "Command4",
      .place = {10920, 10080, 3015, 615},
@@ -39,7 +56,7 @@ Form7::Form7(ScreenFlow& flow)
     OnClick("Command2", &Form7::Command2Click);
 }
 
-void Form7::Load() { Find("Command4")->hide(); }
+void Form7::Load() { HideControls({"Image5", "Picture4", "Command4"}); }
 
 void Form7::Command4Click() {
     flow().Show<Form8>();

@@ -18,6 +18,12 @@ constexpr ControlRow kControls[] = {
      .place = {10080, 4440, 2655, 615},
      .text = "終 了",
      .font = {kMeiryo, 15.75}},
+    {.kind = ControlKind::PictureArea,
+     .name = "Picture4",
+     .place = {12600, 5280, 480, 480},
+     .background = kWhite,
+     .tooltip = "　触るな！　",
+     .picture = "small-picture.svg"},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QSize>
 #include <QWidget>
+#include <initializer_list>
 
 #include "ControlTable.h"
 #include "FontStandIns.h"
@@ -63,6 +64,9 @@ class FormBase : public QWidget {
         auto* control = findChild<Control*>(QString::fromUtf8(name));
         if (!control) MissingControl(name);
         return control;
+    }
+    void HideControls(std::initializer_list<const char*> names) const {
+        for (const char* name : names) Find(name)->hide();
     }
     // Runs the handler when the button of that name is clicked.
     template <class Form>
