@@ -15,9 +15,9 @@
 #include "BeamQuality.h"
 #include "Coefficients.h"
 #include "NumberText.h"
-#include "QuantityChain.h"
 #include "Spectrum.h"
 #include "SummaryConversion.h"
+#include "WholeChain.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ using nlohmann::json;
 using namespace kivora;
 
 struct Options {
-    std::string kv = "100", angle = "12", inherent = "2.5", al = "0", cu = "0";
+    ConditionTexts typed;
     int waveform = 1;
     std::string coefficients = CoefficientFileName;
     std::vector<std::string> scale;
@@ -39,9 +39,8 @@ const char* FieldName(ConditionField field) {
 
 json BinsJson(const Bins& bins) { return json(std::vector<double>(bins.begin() + 1, bins.end())); }
 
-json Report(const Options& options, const ValidatedConditions& validated, const QuantityState& state,
-            double spectrumPlotMax) {
-    const SpectrumConditions& c = validated.Conditions;
+json Report(const Options& options, const ChainOutcome& outcome, const QuantityState& state) {
+    const SpectrumConditions& c = outcome.Conditions;
     json out;
     out["conditions"] = {{"TubeVoltage", c.TubeVoltage},
                          {"TargetAngle", c.TargetAngle},
@@ -50,17 +49,16 @@ json Report(const Options& options, const ValidatedConditions& validated, const 
                          {"AddedCopper", c.AddedCopper},
                          {"Rectification", static_cast<int>(state.Rectification)}};
     out["warnings"] = json::array();
-    for (const ConditionCorrection& correction : validated.Corrections)
+    for (const ConditionCorrection& correction : outcome.Corrections)
         out["warnings"].push_back({{"field", FieldName(correction.Field)},
                                    {"text", correction.Warning},
                                    {"replacement", correction.Replacement}});
-    out["totals"] = {{"TotalFluence", state.TotalFluence},
-                     {"TotalEnergyFluence", state.TotalEnergyFluence},
-                     {"TotalAirKerma", state.TotalAirKerma},
-                     {"Exposure", state.Exposure},
-                     {"TotalWaterDose", state.TotalWaterDose},
-                     {"PlotMax", spectrumPlotMax},
-                     {"NormFactor", state.NormFactor}};
+    out["totals"] = {
+        {"TotalFluence", state.TotalFluence},     {"TotalEnergyFluence", state.TotalEnergyFluence},
+        {"TotalAirKerma", state.TotalAirKerma},   {"Exposure", state.Exposure},
+        {"TotalWaterDose", state.TotalWaterDose}, {"PlotMax", outcome.SpectrumPlotMax},
+        {"NormFactor", state.NormFactor},
+    };
     const char* names[] = {"TotalFluence", "TotalEnergyFluence", "TotalAirKerma", "Exposure",
                            "TotalWaterDose"};
     const auto totals = StoredTotals(state);
@@ -91,12 +89,17 @@ json Report(const Options& options, const ValidatedConditions& validated, const 
 int main(int argc, char** argv) {
     Options options;
     CLI::App app{"The dosimetry chain of a tungsten-target X-ray beam, as JSON.", "kivora-calc"};
-    app.add_option("--kv", options.kv, "tube voltage text, kV")->capture_default_str();
-    app.add_option("--angle", options.angle, "target angle text, degrees")->capture_default_str();
-    app.add_option("--inherent", options.inherent, "inherent filtration text, mm Al")
+    app.add_option("--kv", options.typed.TubeVoltage, "tube voltage text, kV")
         ->capture_default_str();
-    app.add_option("--al", options.al, "added aluminium text, mm")->capture_default_str();
-    app.add_option("--cu", options.cu, "added copper text, mm")->capture_default_str();
+    app.add_option("--angle", options.typed.TargetAngle, "target angle text, degrees")
+        ->capture_default_str();
+    app.add_option("--inherent", options.typed.InherentFiltration,
+                   "inherent filtration text, mm Al")
+        ->capture_default_str();
+    app.add_option("--al", options.typed.AddedAluminium, "added aluminium text, mm")
+        ->capture_default_str();
+    app.add_option("--cu", options.typed.AddedCopper, "added copper text, mm")
+        ->capture_default_str();
     app.add_option("--waveform", options.waveform,
                    "1 constant potential, 2 three-phase 12-pulse, 3 single-phase full-wave")
         ->check(CLI::Range(1, 3))
@@ -134,29 +137,14 @@ int main(int argc, char** argv) {
     }
     state.Rectification = options.waveform;
 
-    const ValidatedConditions validated = ValidateConditions(
-        {ParseNumber(options.kv), ParseNumber(options.angle), ParseNumber(options.inherent),
-         ParseNumber(options.al), ParseNumber(options.cu)});
-    if (validated.Rejection) {
-        std::cerr << *validated.Rejection << '\n';
+    ChainOutcome outcome;
+    for (int run = 0; run < options.repeat; ++run) outcome = RunWholeChain(state, options.typed);
+    if (outcome.Rejection) {
+        std::cerr << *outcome.Rejection << '\n';
         return 1;
     }
 
-    double spectrumPlotMax = 0;
-    for (int run = 0; run < options.repeat; ++run) {
-        if (const auto rejection = ComputeSpectrum(state, validated.Conditions)) {
-            std::cerr << *rejection << '\n';
-            return 1;
-        }
-        spectrumPlotMax = state.PlotMax;
-        ComputeEnergyFluence(state);
-        ComputeAirKerma(state);
-        ComputeExposure(state);
-        ComputeWaterDose(state);
-    }
-
-    std::cout << Report(options, validated, state, spectrumPlotMax)
-                     .dump(2, ' ', false, json::error_handler_t::replace)
+    std::cout << Report(options, outcome, state).dump(2, ' ', false, json::error_handler_t::replace)
               << '\n';
     return 0;
 }

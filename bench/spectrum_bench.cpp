@@ -8,8 +8,8 @@
 
 #include "../tests/core/ReferenceSpectrum.h"
 #include "Coefficients.h"
-#include "QuantityChain.h"
 #include "Spectrum.h"
+#include "WholeChain.h"
 
 namespace {
 
@@ -54,12 +54,9 @@ BENCHMARK(BM_TranscribedSpectrum)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMill
 void BM_WholeChain(benchmark::State& bench) {
     QuantityState state = LoadedState();
     state.Rectification = 3;
+    const ConditionTexts typed{"150", "12", "2.5", "0", "0"};
     for (auto _ : bench) {
-        ComputeSpectrum(state, Conditions150);
-        ComputeEnergyFluence(state);
-        ComputeAirKerma(state);
-        ComputeExposure(state);
-        ComputeWaterDose(state);
+        RunWholeChain(state, typed);
         benchmark::DoNotOptimize(state.TotalWaterDose);
     }
 }

@@ -1,17 +1,20 @@
 // kivora-calc run as a process: its JSON, its messages and its exit status.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "Coefficients.h"
-#include "QuantityChain.h"
 #include "Spectrum.h"
+#include "WholeChain.h"
 
 namespace kivora {
 namespace {
@@ -25,30 +28,58 @@ struct Outcome {
     json Json() const { return json::parse(out); }
 };
 
-std::string Quoted(const std::string& arg) {
-    std::string q = "'";
-    for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
 std::string Slurp(const fs::path& path) {
     std::ostringstream s;
     s << std::ifstream(path).rdbuf();
     return s.str();
 }
 
+// A folder of its own for one run's output, removed however the run ends.
+class ScratchFolder {
+  public:
+    ScratchFolder() {
+        static int count = 0;
+        path_ = fs::temp_directory_path() /
+                ("kivora-calc-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
+        fs::create_directories(path_);
+    }
+    ~ScratchFolder() { fs::remove_all(path_); }
+    const fs::path& Path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+// Runs kivora-calc with exactly these arguments (no shell in between) and waits for it; its
+// standard output and error go through files, so neither can fill up and stall it.
 Outcome RunCalc(const std::vector<std::string>& args) {
-    const fs::path dir = fs::temp_directory_path() / ("kivora-calc-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    std::string command = Quoted(KIVORA_CALC);
-    for (const std::string& arg : args) command += ' ' + Quoted(arg);
-    command += " >" + Quoted((dir / "out").string()) + " 2>" + Quoted((dir / "err").string());
-    const int raw = std::system(command.c_str());
+    const ScratchFolder scratch;
+    const std::string out = (scratch.Path() / "out").string();
+    const std::string err = (scratch.Path() / "err").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> words{KIVORA_CALC};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
     Outcome outcome;
-    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    outcome.out = Slurp(dir / "out");
-    outcome.err = Slurp(dir / "err");
-    fs::remove_all(dir);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, KIVORA_CALC, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned != 0 || ::waitpid(pid, &status, 0) != pid) {
+        ADD_FAILURE() << "kivora-calc did not run: " << std::strerror(spawned);
+        return outcome;
+    }
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.out = Slurp(out);
+    outcome.err = Slurp(err);
     return outcome;
 }
 
@@ -64,12 +95,8 @@ TEST(KivoraCalc, DefaultsAreThoseOfTheSpectrumWindowAndTotalsMatchTheLibrary) {
     QuantityState s;
     ASSERT_EQ(LoadCoefficients(s), std::nullopt);
     s.Rectification = 1;
-    ASSERT_EQ(ComputeSpectrum(s, {100, 12, 2.5, 0, 0}), std::nullopt);
-    const double spectrumPlotMax = s.PlotMax;
-    ComputeEnergyFluence(s);
-    ComputeAirKerma(s);
-    ComputeExposure(s);
-    ComputeWaterDose(s);
+    const ChainOutcome library = RunWholeChain(s, {});
+    ASSERT_EQ(library.Rejection, std::nullopt);
     // The printed numbers read back to the very same doubles.
     const json& t = j["totals"];
     EXPECT_EQ(t["TotalFluence"].get<double>(), 1e8);
@@ -77,7 +104,7 @@ TEST(KivoraCalc, DefaultsAreThoseOfTheSpectrumWindowAndTotalsMatchTheLibrary) {
     EXPECT_EQ(t["TotalAirKerma"].get<double>(), s.TotalAirKerma);
     EXPECT_EQ(t["Exposure"].get<double>(), s.Exposure);
     EXPECT_EQ(t["TotalWaterDose"].get<double>(), s.TotalWaterDose);
-    EXPECT_EQ(t["PlotMax"].get<double>(), spectrumPlotMax);
+    EXPECT_EQ(t["PlotMax"].get<double>(), library.SpectrumPlotMax);
     EXPECT_EQ(t["NormFactor"].get<double>(), s.NormFactor);
     EXPECT_EQ(j["formatted"]["TotalFluence"], "1.000E+08");
     EXPECT_EQ(j["formatted"]["TotalAirKerma"].get<std::string>().size(), 9u);
@@ -102,7 +129,8 @@ TEST(KivoraCalc, BeamQualityIsThatOfADiagnosticBeam) {
     const json hard = RunCalc({"--cu", "0.3"}).Json()["beam"];
     EXPECT_GT(hard["MeanEnergy"].get<double>(), beam["MeanEnergy"].get<double>());
     EXPECT_GT(hard["HVL1"].get<double>(), hvl1);
-    EXPECT_GT(hard["HomogeneityCoefficient"].get<double>(), beam["HomogeneityCoefficient"].get<double>());
+    EXPECT_GT(hard["HomogeneityCoefficient"].get<double>(),
+              beam["HomogeneityCoefficient"].get<double>());
 }
 
 TEST(KivoraCalc, CorrectionsAreListedInOrderWithTheirReplacementTexts) {
@@ -123,7 +151,7 @@ TEST(KivoraCalc, CorrectionsAreListedInOrderWithTheirReplacementTexts) {
 
 TEST(KivoraCalc, ConditionsAreReadAsTypedTexts) {
     const json j = RunCalc({"--kv", " 8 0 kV", "--angle", "１５", "--al", "1.5mm", "--cu", "1d-1",
-                        "--waveform", "3"})
+                            "--waveform", "3"})
                        .Json();
     EXPECT_EQ(j["conditions"]["TubeVoltage"], 80.0);
     EXPECT_EQ(j["conditions"]["TargetAngle"], 15.0);
@@ -153,7 +181,8 @@ TEST(KivoraCalc, ACoefficientFileErrorExitsWithTwo) {
     EXPECT_NE(missing.err.find("/nonexistent/Mus2018.dat"), std::string::npos) << missing.err;
     EXPECT_EQ(missing.out, "");
 
-    const fs::path shortFile = fs::temp_directory_path() / ("kivora-short-" + std::to_string(::getpid()));
+    const fs::path shortFile =
+        fs::temp_directory_path() / ("kivora-short-" + std::to_string(::getpid()));
     std::ofstream(shortFile) << "0.5,1,2,3,4,5,6\n";
     const Outcome truncated = RunCalc({"--coefficients", shortFile.string()});
     fs::remove(shortFile);
@@ -162,9 +191,13 @@ TEST(KivoraCalc, ACoefficientFileErrorExitsWithTwo) {
 }
 
 TEST(KivoraCalc, ABadCommandLinePrintsTheUsageAndExitsWithTwo) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--frobnicate"}, {"--waveform", "4"}, {"--waveform", "x"},
-          {"--scale", "6", "1"}, {"--scale", "1"}, {"--repeat", "0"}, {"stray"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--frobnicate"},
+                                                 {"--waveform", "4"},
+                                                 {"--waveform", "x"},
+                                                 {"--scale", "6", "1"},
+                                                 {"--scale", "1"},
+                                                 {"--repeat", "0"},
+                                                 {"stray"}}) {
         const Outcome run = RunCalc(args);
         EXPECT_EQ(run.status, 2) << args[0];
         EXPECT_NE(run.err.find("--kv"), std::string::npos) << args[0] << ": " << run.err;

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "Coefficients.h"
 #include "NumberText.h"
 #include "QuantityChain.h"
+#include "WholeChain.h"
 
 namespace kivora {
 namespace {
@@ -58,8 +62,6 @@ TEST(QuantityChain, ExposureFromAirKerma) {
     s.TotalAirKerma = 1.0e-5;
     ComputeExposure(s);
     EXPECT_NEAR(s.Exposure, 2.9438e-7, 1e-11);
-    s.TotalAirKerma = 2.0e-5;
-    EXPECT_NEAR(s.Exposure, 2.9438e-7, 1e-11) << "changes only when recomputed";
 }
 
 TEST(QuantityChain, WaterDoseCarriesAirKermaByTheCoefficientRatio) {
@@ -86,7 +88,8 @@ TEST(QuantityChain, EveryStepStartsAfreshOnEachRun) {
         ComputeAirKerma(s);
         ComputeExposure(s);
         ComputeWaterDose(s);
-        return std::array{s.TotalEnergyFluence, s.TotalAirKerma, s.Exposure, s.TotalWaterDose, s.PlotMax};
+        return std::array{s.TotalEnergyFluence, s.TotalAirKerma, s.Exposure, s.TotalWaterDose,
+                          s.PlotMax};
     };
     const auto first = runAll();
     EXPECT_EQ(runAll(), first);
@@ -100,6 +103,73 @@ TEST(QuantityChain, AnAllZeroArrayLeavesPlotMaxAtZero) {
     EXPECT_EQ(s.PlotMax, 0);
     EXPECT_EQ(s.TotalAirKerma, 0);
     EXPECT_EQ(FormatScientific(s.TotalAirKerma), "0.000E+00");
+}
+
+// ---- The whole chain from typed texts
+// ------------------------------------------------------------
+
+class WholeChain : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(LoadCoefficients(loaded_), std::nullopt);
+        loaded_.Rectification = 3;
+    }
+    QuantityState loaded_;
+};
+
+TEST_F(WholeChain, ReadsCorrectsAndComputesEveryStepInTurn) {
+    QuantityState state = loaded_;
+    const ChainOutcome outcome = RunWholeChain(state, {"200kV", "1 2", "0.5", "1", "0.1"});
+    ASSERT_EQ(outcome.Rejection, std::nullopt);
+    ASSERT_EQ(outcome.Corrections.size(), 2u);
+    EXPECT_EQ(outcome.Corrections[0].Warning, MaxVoltageWarning);
+    EXPECT_EQ(outcome.Corrections[1].Warning, MinInherentWarning);
+    const SpectrumConditions expected{150, 12, 1, 1, 0.1};
+    EXPECT_EQ(outcome.Conditions.TubeVoltage, expected.TubeVoltage);
+    EXPECT_EQ(outcome.Conditions.TargetAngle, expected.TargetAngle);
+    EXPECT_EQ(outcome.Conditions.InherentFiltration, expected.InherentFiltration);
+
+    // The same steps, one by one, as the windows run them.
+    QuantityState stepwise = loaded_;
+    ASSERT_EQ(ComputeSpectrum(stepwise, expected), std::nullopt);
+    EXPECT_EQ(outcome.SpectrumPlotMax, stepwise.PlotMax);
+    ComputeEnergyFluence(stepwise);
+    ComputeAirKerma(stepwise);
+    ComputeExposure(stepwise);
+    ComputeWaterDose(stepwise);
+    EXPECT_EQ(state.Fluence, stepwise.Fluence);
+    EXPECT_EQ(state.WaterDose, stepwise.WaterDose);
+    EXPECT_EQ(state.TotalEnergyFluence, stepwise.TotalEnergyFluence);
+    EXPECT_EQ(state.TotalAirKerma, stepwise.TotalAirKerma);
+    EXPECT_EQ(state.Exposure, stepwise.Exposure);
+    EXPECT_EQ(state.TotalWaterDose, stepwise.TotalWaterDose);
+    EXPECT_EQ(state.PlotMax, *std::max_element(state.WaterDose.begin(), state.WaterDose.end()));
+    EXPECT_GT(state.Exposure, 0);
+}
+
+TEST_F(WholeChain, ARejectionComputesNothingAndKeepsThePreviousResults) {
+    QuantityState state = loaded_;
+    ASSERT_EQ(RunWholeChain(state, {}).Rejection, std::nullopt);
+    // Sentinels that any later step would overwrite.
+    state.TotalEnergyFluence = state.Exposure = state.TotalWaterDose = state.PlotMax = -1;
+    const QuantityState before = state;
+
+    const std::pair<ConditionTexts, const char*> cases[] = {
+        {{"20", "0", "2.5", "0", "0"}, TargetAngleWarning},
+        {{"100", "12", "2.5", "-1", "0"}, NegativeFilterWarning},
+        {{"100", "12", "2.5", "0", "1e5"}, OpaqueFilterWarning},
+    };
+    for (const auto& [typed, warning] : cases) {
+        const ChainOutcome outcome = RunWholeChain(state, typed);
+        EXPECT_EQ(outcome.Rejection, std::optional<std::string>(warning));
+        EXPECT_EQ(state.Fluence, before.Fluence) << warning;
+        EXPECT_EQ(state.TotalEnergyFluence, -1) << warning;
+        EXPECT_EQ(state.Exposure, -1) << warning;
+        EXPECT_EQ(state.TotalWaterDose, -1) << warning;
+        EXPECT_EQ(state.PlotMax, -1) << warning;
+    }
+    EXPECT_EQ(RunWholeChain(state, {"20", "0", "2.5", "0", "0"}).Corrections.size(), 1u)
+        << "the voltage is corrected before the angle is rejected";
 }
 
 }  // namespace

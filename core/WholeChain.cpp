@@ -1,0 +1,26 @@
+#include "WholeChain.h"
+
+#include "NumberText.h"
+#include "QuantityChain.h"
+
+namespace kivora {
+
+ChainOutcome RunWholeChain(QuantityState& state, const ConditionTexts& typed) {
+    ValidatedConditions validated =
+        ValidateConditions({ParseNumber(typed.TubeVoltage), ParseNumber(typed.TargetAngle),
+                            ParseNumber(typed.InherentFiltration),
+                            ParseNumber(typed.AddedAluminium), ParseNumber(typed.AddedCopper)});
+    ChainOutcome outcome{validated.Conditions, std::move(validated.Corrections),
+                         std::move(validated.Rejection), 0};
+    if (outcome.Rejection) return outcome;
+    outcome.Rejection = ComputeSpectrum(state, outcome.Conditions);
+    if (outcome.Rejection) return outcome;
+    outcome.SpectrumPlotMax = state.PlotMax;
+    ComputeEnergyFluence(state);
+    ComputeAirKerma(state);
+    ComputeExposure(state);
+    ComputeWaterDose(state);
+    return outcome;
+}
+
+}  // namespace kivora

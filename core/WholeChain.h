@@ -1,0 +1,37 @@
+#pragma once
+// The whole chain of quantities in one call, from the condition texts as typed to the totals.
+// The windows run the same steps one by one, each on its own button.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "QuantityState.h"
+#include "Spectrum.h"
+
+namespace kivora {
+
+// The five exposure conditions as typed into the spectrum window; the defaults are the window's.
+struct ConditionTexts {
+    std::string TubeVoltage = "100";
+    std::string TargetAngle = "12";
+    std::string InherentFiltration = "2.5";
+    std::string AddedAluminium = "0";
+    std::string AddedCopper = "0";
+};
+
+struct ChainOutcome {
+    SpectrumConditions Conditions;                 // computed with, after the corrections
+    std::vector<ConditionCorrection> Corrections;  // in the order the spectrum window shows them
+    std::optional<std::string> Rejection;          // why nothing was computed
+    double SpectrumPlotMax = 0;                    // the largest φ(E) bin
+};
+
+// Reads the texts with ParseNumber, validates them, then computes the spectrum, the energy
+// fluence, the air kerma, the exposure and the water dose into state, which must hold the
+// coefficient table and Rectification. The totals are those the steps leave in state; PlotMax
+// ends as the largest d_water(E) bin. A rejected condition or an opaque filter leaves state as
+// it was.
+ChainOutcome RunWholeChain(QuantityState& state, const ConditionTexts& typed);
+
+}  // namespace kivora
