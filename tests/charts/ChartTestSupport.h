@@ -15,12 +15,13 @@ namespace kivora::testing {
 inline const QSize SpectrumSurfaceSize(609, 441);  // 9135 × 6615 twips
 inline const QSize SpectrumInsideSize(605, 437);   // 9075 × 6555 twips
 
+// The colours a chart must show, as RGB: the background and the four palette colours the
+// program draws with (frame, grid, bars, fresh outline).
 inline const QRgb White = qRgb(255, 255, 255);
-inline QRgb Rgb(PaletteColour colour) { return PaletteRgb(colour).rgb(); }
-inline const QRgb Black = Rgb(PaletteColour::Black);
-inline const QRgb Grey = Rgb(PaletteColour::Grey);
-inline const QRgb Cyan = Rgb(PaletteColour::LightCyan);
-inline const QRgb Red = Rgb(PaletteColour::LightRed);
+inline const QRgb Black = qRgb(0, 0, 0);
+inline const QRgb Grey = qRgb(128, 128, 128);
+inline const QRgb Cyan = qRgb(0, 255, 255);
+inline const QRgb Red = qRgb(255, 0, 0);
 
 inline float BinLeft(int i) { return 1000 + 15 * (i - 1) + 7.5f; }
 inline float BinRight(int i) { return 1000 + 15 * i + 7.5f; }

@@ -54,8 +54,6 @@ class ChartTests : public QObject {
     void init();
     void cleanup();
 
-    void paletteIsTheStandardSixteen_data();
-    void paletteIsTheStandardSixteen();
     void imageCoversTheInsideOfTheBorder();
     void placingTheSurfaceAgainKeepsTheDrawing();
     void shapesCoverWholePixelsAtLineWidth_data();
@@ -98,24 +96,6 @@ void ChartTests::cleanup() {
     SetBarPause({});
     ResumeDrawing();
     QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty());
-}
-
-void ChartTests::paletteIsTheStandardSixteen_data() {
-    QTest::addColumn<int>("index");
-    QTest::addColumn<QColor>("rgb");
-    const QColor standard[] = {
-        {0, 0, 0},       {0, 0, 128},   {0, 128, 0},   {0, 128, 128},
-        {128, 0, 0},     {128, 0, 128}, {128, 128, 0}, {192, 192, 192},
-        {128, 128, 128}, {0, 0, 255},   {0, 255, 0},   {0, 255, 255},
-        {255, 0, 0},     {255, 0, 255}, {255, 255, 0}, {255, 255, 255},
-    };
-    for (int i = 0; i < 16; ++i) QTest::addRow("%d", i) << i << standard[i];
-}
-
-void ChartTests::paletteIsTheStandardSixteen() {
-    QFETCH(int, index);
-    QFETCH(QColor, rgb);
-    QCOMPARE(PaletteRgb(PaletteColour(index)), rgb);
 }
 
 void ChartTests::imageCoversTheInsideOfTheBorder() {

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cfloat>
 #include <clocale>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
-#include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "NumberText.h"
 
@@ -47,26 +50,54 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"1.2.3", 1.2}, ParseCase{"3E", 3}, ParseCase{"3e+", 3}, ParseCase{"7degree", 7},
         // Full-width forms from a Japanese input method read as their ASCII counterparts.
         ParseCase{"１２０", 120}, ParseCase{"２．５", 2.5}, ParseCase{"－３", -3},
-        ParseCase{"1\xE3\x80\x80" "000", 1000},
+        ParseCase{"1\xE3\x80\x80"
+                  "000",
+                  1000},
         // Beyond the range of a double: ±infinity above, 0 below.
-        ParseCase{"1e999", Inf}, ParseCase{"-1e400", -Inf}, ParseCase{"1e99999999999999999999", Inf},
-        ParseCase{"1e-999", 0}, ParseCase{"0.0000000001e-320", 0}, ParseCase{"0e999", 0},
+        ParseCase{"1e999", Inf}, ParseCase{"-1e400", -Inf},
+        ParseCase{"1e99999999999999999999", Inf}, ParseCase{"1e-999", 0},
+        ParseCase{"0.0000000001e-320", 0}, ParseCase{"0e999", 0},
         ParseCase{"1.7976931348623157e308", DBL_MAX}));
 
-// Under a locale whose decimal separator is a comma (de_DE, built into a scratch folder, since a
-// fresh machine has only C and POSIX) printf and strtod change; the number texts must not.
+// Builds a comma-decimal locale (de_DE) into a scratch folder, since a fresh machine has only C
+// and POSIX, and switches LC_NUMERIC to it. Puts back LOCPATH and the locale and removes the
+// folder however the test ends.
+class CommaDecimalLocale {
+  public:
+    CommaDecimalLocale()
+        : folder_(std::filesystem::temp_directory_path() /
+                  ("kivora-locale-" + std::to_string(::getpid()))),
+          savedLocale_(std::setlocale(LC_NUMERIC, nullptr)) {
+        if (const char* path = std::getenv("LOCPATH")) savedPath_ = path;
+        std::filesystem::create_directories(folder_);
+    }
+    ~CommaDecimalLocale() {
+        std::setlocale(LC_NUMERIC, savedLocale_.c_str());
+        if (savedPath_)
+            ::setenv("LOCPATH", savedPath_->c_str(), 1);
+        else
+            ::unsetenv("LOCPATH");
+        std::filesystem::remove_all(folder_);
+    }
+    // False when localedef (the locales package) or the switch failed.
+    bool Enter() {
+        const std::string build = "localedef -i de_DE -f UTF-8 '" +
+                                  (folder_ / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+        if (std::system(build.c_str()) != 0) return false;
+        ::setenv("LOCPATH", folder_.c_str(), 1);
+        return std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    }
+
+  private:
+    std::filesystem::path folder_;
+    std::string savedLocale_;
+    std::optional<std::string> savedPath_;
+};
+
+// Under a comma-decimal locale printf and strtod change; the number texts must not.
 TEST(NumberText, DoNotFollowTheLocale) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("kivora-locale-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const std::string build =
-        "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(build.c_str()), 0) << "localedef needs the locales package";
-    const char* previousPath = std::getenv("LOCPATH");
-    const std::string savedPath = previousPath ? previousPath : "";
-    const std::string savedLocale = std::setlocale(LC_NUMERIC, nullptr);
-    ::setenv("LOCPATH", dir.c_str(), 1);
-    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr);
+    CommaDecimalLocale locale;
+    ASSERT_TRUE(locale.Enter()) << "localedef needs the locales package";
 
     char printed[16];
     std::snprintf(printed, sizeof printed, "%.1f", 2.5);
@@ -76,13 +107,6 @@ TEST(NumberText, DoNotFollowTheLocale) {
     EXPECT_EQ(ParseNumber("1.5e-3"), 0.0015);
     EXPECT_EQ(FormatScientific(2.5), "2.500E+00");
     EXPECT_EQ(FormatScientific(-0.0012), "-1.200E-03");
-
-    std::setlocale(LC_NUMERIC, savedLocale.c_str());
-    if (previousPath)
-        ::setenv("LOCPATH", savedPath.c_str(), 1);
-    else
-        ::unsetenv("LOCPATH");
-    fs::remove_all(dir);
 }
 
 struct FormatCase {

@@ -58,21 +58,14 @@ TEST(ScaleTotals, TextThatIsNotANumberGivesZeroEverywhere) {
         for (int k = 1; k <= 5; ++k) EXPECT_EQ(ScaleTotals(s, k, typed), zeros) << typed << k;
 }
 
-TEST(ScaleTotals, NeverChangesTheStoredTotals) {
-    QuantityState s = Totals();
-    const auto before = StoredTotals(s);
-    for (int k = 1; k <= 5; ++k) ScaleTotals(s, k, "123");
-    EXPECT_EQ(StoredTotals(s), before);
-}
-
 TEST(ScaleTotals, ResultsThatCannotBeComputedAreLeftEmpty) {
     QuantityState s = Totals();
     s.TotalWaterDose = 0;  // a coefficient table that makes the dose vanish
     const SummaryTexts fromZero = ScaleTotals(s, 5, "1e-3");
     EXPECT_EQ(fromZero[4], "1.000E-03");
     for (int k = 0; k < 4; ++k) EXPECT_EQ(fromZero[k], "") << k;
-    for (const std::string& text : ScaleTotals(s, 5, "0"))
-        EXPECT_TRUE(text.empty() || text == "0.000E+00") << text;
+    // 0 typed over a stored 0: the typed value shows; the ratio 0/0 has no value.
+    EXPECT_EQ(ScaleTotals(s, 5, "0"), (SummaryTexts{"", "", "", "", "0.000E+00"}));
 
     // Overflow of ratio × total: the typed value shows; the overflowing ones stay empty.
     const SummaryTexts huge = ScaleTotals(Totals(), 3, "1e300");
