@@ -9,11 +9,16 @@ namespace kivora {
 namespace {
 
 constexpr ControlRow kControls[] = {
+    {.kind = ControlKind::Chart, .name = "Picture1", .place = {480, 600, 6015, 3975}},
     {.kind = ControlKind::PictureArea,
      .name = "Picture2",
      .place = {7920, 600, 5175, 3975},
      .background = kWhite,
      .picture = "chart-mu-tr-air.svg"},
+    {.kind = ControlKind::Chart,
+     .name = "Picture3",
+     .place = {840, 5040, 7935, 4935},
+     .font = {kMsPGothic, 15.75}},
     {.kind = ControlKind::Image,
      .name = "Image5",
      .place = {8760, 5400, 945, 480},
@@ -23,6 +28,12 @@ constexpr ControlRow kControls[] = {
      .place = {9840, 7320, 2760, 825},
      .border = true,
      .picture = "formula-air-kerma.svg"},
+    {.kind = ControlKind::TextBox,
+     .name = "Text1",
+     .place = {10440, 9120, 1695, 375},
+     .font = {kTimesNewRoman, 15.75},
+     .colour = kBlue,
+     .align = TextAlign::Centre},
     {.kind = ControlKind::CommandButton,
      .name = "Command4",
      .place = {9000, 9960, 4335, 735},
@@ -46,7 +57,7 @@ Form5::Form5(ScreenFlow& flow)
     OnClick("Command7", &Form5::Command7Click);
 }
 
-void Form5::Load() { HideControls({"Image5", "Picture5", "Command4"}); }
+void Form5::Load() { HideControls({"Picture3", "Image5", "Picture5", "Command4", "Text1"}); }
 
 void Form5::Command4Click() {
     flow().Show<Form4>();

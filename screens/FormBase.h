@@ -54,9 +54,6 @@ class FormBase : public QWidget {
     // The rows the window's controls were made from.
     ControlTable Rows() const { return rows_; }
 
-  protected:
-    ScreenFlow& flow() const { return flow_; }
-
     // The control of that name, made from the table; asking for one the table lacks is a fault
     // of the program, which stops with a message naming it.
     template <class Control = QWidget>
@@ -65,6 +62,10 @@ class FormBase : public QWidget {
         if (!control) MissingControl(name);
         return control;
     }
+
+  protected:
+    ScreenFlow& flow() const { return flow_; }
+
     void HideControls(std::initializer_list<const char*> names) const {
         for (const char* name : names) Find(name)->hide();
     }

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "FormBase.h"
+#include "QuantityState.h"
 
 namespace kivora {
 
@@ -49,6 +50,9 @@ class ScreenFlow {
     // The window of that name, or null while it is not created.
     QPointer<FormBase> Window(const QString& name) const;
 
+    // The quantities every window computes and shows: one record for the flow's whole life.
+    QuantityState& State() { return state_; }
+
   private:
     friend class FormBase;
     // The close box: Unload runs, then the window is forgotten and destroyed.
@@ -58,6 +62,7 @@ class ScreenFlow {
     FormBase& Adopt(FormBase* window);
     static void Present(FormBase& window);
 
+    QuantityState state_;
     std::map<QString, QPointer<FormBase>> windows_;
     ProgramEnd end_;
     WarningPresenter warn_;
