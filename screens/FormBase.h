@@ -69,6 +69,9 @@ class FormBase : public QWidget {
     void HideControls(std::initializer_list<const char*> names) const {
         for (const char* name : names) Find(name)->hide();
     }
+    void ShowControls(std::initializer_list<const char*> names) const {
+        for (const char* name : names) Find(name)->show();
+    }
     // Runs the handler when the button of that name is clicked.
     template <class Form>
     void OnClick(const char* name, void (Form::*handler)()) {
