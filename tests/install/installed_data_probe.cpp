@@ -1,0 +1,20 @@
+// Run from the bin folder of an installed tree, in another working directory: prints the
+// coefficient file the program would read there and fails unless that file loads.
+#include <QCoreApplication>
+#include <iostream>
+
+#include "CoefficientFile.h"
+#include "Coefficients.h"
+#include "InstalledData.h"
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    const std::filesystem::path file = kivora::LocateCoefficientFile(kivora::InstalledDataFolder());
+    std::cout << file.string() << '\n';
+    kivora::QuantityState state;
+    if (const auto error = kivora::LoadCoefficients(state, file)) {
+        std::cerr << *error << '\n';
+        return 1;
+    }
+    return 0;
+}
