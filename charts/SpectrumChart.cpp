@@ -24,8 +24,6 @@ constexpr double FarOff = 1e6;
 float BinLeft(int i) { return 1000 + 15 * (i - 1) + 7.5f; }
 float BinRight(int i) { return 1000 + 15 * i + 7.5f; }
 
-bool Scales(double plotMax) { return plotMax != 0 && std::isfinite(plotMax); }
-
 float ValueY(double value, double plotMax) {
     const double y = BaseLine - value * ValueSpan / plotMax;
     // A bin that is not a number has no height.
@@ -33,14 +31,17 @@ float ValueY(double value, double plotMax) {
     return static_cast<float>(std::clamp(y, -FarOff, FarOff));
 }
 
-void DrawFrame(ChartSurface& surface) {
-    surface.SetLineWidth(2);
-    surface.DrawBox(FrameLeft, FrameTop, FrameRight, BaseLine, PaletteColour::Black);
+}  // namespace
+
+bool ScalesChart(double plotMax) { return plotMax != 0 && std::isfinite(plotMax); }
+
+void FillBinBar(ChartSurface& surface, int i, double value, double plotMax) {
+    surface.FillBox(BinLeft(i), BaseLine, BinRight(i), ValueY(value, plotMax),
+                    PaletteColour::LightCyan);
 }
 
-// From the frame's lower left corner across a flat step over each bin; the first segment is
-// slanted, up to the left edge of bin 2.
-void DrawOutline(ChartSurface& surface, const Bins& values, double plotMax, PaletteColour colour) {
+void DrawBinOutline(ChartSurface& surface, const Bins& values, double plotMax,
+                    PaletteColour colour) {
     surface.PlotPoint(FrameLeft, BaseLine, PaletteColour::Black);
     for (int i = FirstDrawnBin; i <= BinCount; ++i) {
         const float y = ValueY(values[i], plotMax);
@@ -49,7 +50,10 @@ void DrawOutline(ChartSurface& surface, const Bins& values, double plotMax, Pale
     }
 }
 
-}  // namespace
+void DrawChartFrame(ChartSurface& surface) {
+    surface.SetLineWidth(2);
+    surface.DrawBox(FrameLeft, FrameTop, FrameRight, BaseLine, PaletteColour::Black);
+}
 
 void DrawSpectrumAxes(ChartSurface& surface, const std::vector<AxisCaption>& captions) {
     if (DrawingHalted()) return;
@@ -72,7 +76,7 @@ void DrawSpectrumAxes(ChartSurface& surface, const std::vector<AxisCaption>& cap
             surface.DrawText(caption.x, caption.y, caption.text);
         }
     }
-    DrawFrame(surface);
+    DrawChartFrame(surface);
 }
 
 void DrawFluenceAxes(ChartSurface& surface) {
@@ -85,8 +89,9 @@ void DrawFluenceAxes(ChartSurface& surface) {
 void DrawStepOutline(ChartSurface& surface, const Bins& values, const QuantityState& state) {
     if (DrawingHalted()) return;
     surface.SetLineWidth(2);
-    if (Scales(state.PlotMax)) DrawOutline(surface, values, state.PlotMax, PaletteColour::LightRed);
-    DrawFrame(surface);
+    if (ScalesChart(state.PlotMax))
+        DrawBinOutline(surface, values, state.PlotMax, PaletteColour::LightRed);
+    DrawChartFrame(surface);
 }
 
 bool AnimateBarFill(ChartSurface& surface, const Bins& values, const QuantityState& state) {
@@ -97,9 +102,7 @@ bool AnimateBarFill(ChartSurface& surface, const Bins& values, const QuantitySta
     if (!mayDraw()) return false;
     surface.SetLineWidth(1);
     for (int i = FirstDrawnBin; i <= BinCount; ++i) {
-        if (Scales(state.PlotMax))
-            surface.FillBox(BinLeft(i), BaseLine, BinRight(i), ValueY(values[i], state.PlotMax),
-                            PaletteColour::LightCyan);
+        if (ScalesChart(state.PlotMax)) FillBinBar(surface, i, values[i], state.PlotMax);
         // The bar is on screen before the pause; offscreen or before the window is exposed
         // repaint() does nothing and the posted update is painted by processEvents().
         surface.repaint();
@@ -108,9 +111,9 @@ bool AnimateBarFill(ChartSurface& surface, const Bins& values, const QuantitySta
         RunBarPause();
         if (!mayDraw()) return false;
     }
-    if (Scales(state.PlotMax))
-        DrawOutline(surface, values, state.PlotMax, PaletteColour::LightCyan);
-    DrawFrame(surface);
+    if (ScalesChart(state.PlotMax))
+        DrawBinOutline(surface, values, state.PlotMax, PaletteColour::LightCyan);
+    DrawChartFrame(surface);
     return true;
 }
 

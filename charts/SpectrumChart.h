@@ -48,4 +48,19 @@ void DrawStepOutline(ChartSurface& surface, const Bins& values, const QuantitySt
 // too and the caller must not touch it.
 bool AnimateBarFill(ChartSurface& surface, const Bins& values, const QuantityState& state);
 
+// The pieces the steps above are made of, for charts that put them together otherwise. They
+// draw at the surface's current line width (the frame sets its own) and do not check
+// DrawingHalted().
+
+// Whether a chart can be scaled by PlotMax: neither 0 nor infinite nor NaN.
+bool ScalesChart(double plotMax);
+// The light cyan bar of bin i from the base line to the height of `value`.
+void FillBinBar(ChartSurface& surface, int i, double value, double plotMax);
+// From the frame's lower left corner across a flat step over each of bins 2 to 300; the first
+// segment is slanted, up to the left edge of bin 2.
+void DrawBinOutline(ChartSurface& surface, const Bins& values, double plotMax,
+                    PaletteColour colour);
+// The black frame, at line width 2.
+void DrawChartFrame(ChartSurface& surface);
+
 }  // namespace kivora

@@ -1,0 +1,83 @@
+#include "SummaryChart.h"
+
+#include "ChartSeams.h"
+#include "SpectrumChart.h"
+
+namespace kivora {
+namespace {
+
+// Font sizes at 96 dpi, held as pixels like every font of the screens: the subscript "water" is
+// 10 pt; after it the surface's font is set to 16 pt.
+constexpr int SubscriptPixels = 13;
+constexpr int AfterWaterDosePixels = 21;
+
+const Bins& Values(const QuantityState& state, SummaryQuantity quantity) {
+    switch (quantity) {
+        case SummaryQuantity::EnergyFluence:
+            return state.EnergyFluence;
+        case SummaryQuantity::AirKerma:
+            return state.AirKerma;
+        case SummaryQuantity::WaterDose:
+            return state.WaterDose;
+        case SummaryQuantity::PhotonFluence:
+            break;
+    }
+    return state.Fluence;
+}
+
+void DrawAxes(ChartSurface& surface, SummaryQuantity quantity) {
+    switch (quantity) {
+        case SummaryQuantity::PhotonFluence:
+            DrawFluenceAxes(surface);
+            return;
+        case SummaryQuantity::EnergyFluence:
+            DrawSpectrumAxes(surface, {{"Relative", 200, 300},
+                                       {"Energy", 230, 500},
+                                       {"Fluence", 230, 700},
+                                       {QStringLiteral("ψ(E)"), 250, 900}});
+            return;
+        case SummaryQuantity::AirKerma:
+            DrawSpectrumAxes(surface, {{"Relative", 200, 300},
+                                       {"Air", 230, 475},
+                                       {"Kerma", 230, 650},
+                                       {"k(E)", 250, 900}});
+            return;
+        case SummaryQuantity::WaterDose: {
+            DrawSpectrumAxes(surface, {{"Relative", 200, 300},
+                                       {"Water", 230, 475},
+                                       {"Dose", 230, 650},
+                                       {"D      (E)", 120, 850},
+                                       {"water", 280, 900, SubscriptPixels}});
+            QFont font = surface.font();
+            font.setPixelSize(AfterWaterDosePixels);
+            surface.setFont(font);
+            return;
+        }
+    }
+}
+
+// Only a strictly greater bin replaces the maximum, which starts at 0.
+double LargestBin(const Bins& values) {
+    double largest = 0;
+    for (int i = 1; i <= BinCount; ++i)
+        if (values[i] > largest) largest = values[i];
+    return largest;
+}
+
+}  // namespace
+
+void DrawSummarySpectrum(ChartSurface& surface, QuantityState& state, SummaryQuantity quantity) {
+    if (DrawingHalted()) return;
+    const Bins& values = Values(state, quantity);
+    surface.ClearSurface();
+    DrawAxes(surface, quantity);
+    state.PlotMax = LargestBin(values);
+    if (ScalesChart(state.PlotMax)) {
+        surface.SetLineWidth(1);
+        for (int i = 2; i <= BinCount; ++i) FillBinBar(surface, i, values[i], state.PlotMax);
+        DrawBinOutline(surface, values, state.PlotMax, PaletteColour::LightRed);
+    }
+    DrawChartFrame(surface);
+}
+
+}  // namespace kivora
