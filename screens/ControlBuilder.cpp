@@ -60,6 +60,7 @@ QWidget* MakeLabel(QWidget* parent, const ControlRow& row) {
     label->setAlignment(ToAlignment(row.align));
     SetColour(*label, QPalette::WindowText, row.colour);
     SetBackground(*label, row.background);
+    if (row.opaque) label->setAutoFillBackground(true);
     if (row.border) label->setFrameStyle(QFrame::Box | QFrame::Plain);
     return label;
 }

@@ -64,6 +64,7 @@ struct ControlRow {
     FontSpec font{};
     Rgb colour{};         // text; for shapes and lines the stroke
     Rgb background{};     // unset: transparent (labels, shapes) or the kind's default
+    bool opaque = false;  // labels: filled with the window's own background colour
     bool border = false;  // a thin border (labels, picture areas)
     TextAlign align = TextAlign::Left;
     ShapeForm shape = ShapeForm::Rectangle;
