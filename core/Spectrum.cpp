@@ -110,6 +110,8 @@ struct PhasePaths {
 // terms that no longer count. Every AnchorSpacing terms a_j and r_j are computed afresh; a group
 // stops early once what is left of every row is below 2⁻⁶⁰ of what the row has gathered. Where
 // q would overflow, or the attenuation is a gain (μ·cot < 0), the terms are summed one by one.
+// The top term's attenuation is the model's own expression, so a row that the target absorbs
+// completely (its top term underflows to 0) gives exactly 0, as in the model.
 std::array<double, Lanes> SumGroup(const Bins& muW, const PhasePaths& paths, int first) {
     const TermWeights& weights = Weights();
     const int lastJ = paths.lastJ;

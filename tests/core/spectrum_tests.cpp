@@ -110,8 +110,10 @@ int LastNonZeroBin(const Bins& bins) {
     return 0;
 }
 
-// The spectrum agrees with the model transcribed step by step to 1e-12 relative in every bin;
-// a bin that is 0 there is 0 here too. The first bin that does not is reported.
+// The spectrum agrees with the model transcribed step by step to 1e-12 relative in every bin,
+// and a bin that is 0 there is exactly 0 here too: the attenuations that empty a bin (the target's
+// at the top of a row, the filters') are computed with the model's own expressions, so they
+// underflow alike. The first bin that does not agree is reported.
 testing::AssertionResult AgreeBinByBin(const Bins& fast, const Bins& reference) {
     for (int i = 0; i <= BinCount; ++i) {
         const bool agree = reference[i] == 0
