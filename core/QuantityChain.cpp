@@ -24,9 +24,8 @@ void ComputeEnergyFluence(QuantityState& state) {
 }
 
 void ComputeAirKerma(QuantityState& state) {
-    FillBins(state, state.AirKerma, state.TotalAirKerma, [&](int i) {
-        return (state.EnergyFluence[i] * state.MuTrAir[i]) * KevPerGramToGray;
-    });
+    FillBins(state, state.AirKerma, state.TotalAirKerma,
+             [&](int i) { return (state.EnergyFluence[i] * state.MuTrAir[i]) * KevPerGramToGray; });
 }
 
 void ComputeExposure(QuantityState& state) { state.Exposure = state.TotalAirKerma / AirWOverE; }

@@ -10,11 +10,11 @@
 namespace kivora {
 
 struct SpectrumConditions {
-    double TubeVoltage = 100;        // kV (peak)
-    double TargetAngle = 12;         // degrees
-    double InherentFiltration = 2.5; // mm Al equivalent
-    double AddedAluminium = 0;       // mm
-    double AddedCopper = 0;          // mm
+    double TubeVoltage = 100;         // kV (peak)
+    double TargetAngle = 12;          // degrees
+    double InherentFiltration = 2.5;  // mm Al equivalent
+    double AddedAluminium = 0;        // mm
+    double AddedCopper = 0;           // mm
 };
 
 enum class ConditionField { TubeVoltage, InherentFiltration };
@@ -38,7 +38,8 @@ struct ValidatedConditions {
 inline constexpr const char* MaxVoltageWarning = "最大管電圧は 150 kV です";
 inline constexpr const char* MinVoltageWarning = "最小管電圧は 30 kV です";
 inline constexpr const char* MinInherentWarning = "最小固有濾過は Al 1.0 mm です";
-inline constexpr const char* TargetAngleWarning = "ターゲット角度は 0 度より大きく 90 度以下にして下さい";
+inline constexpr const char* TargetAngleWarning =
+    "ターゲット角度は 0 度より大きく 90 度以下にして下さい";
 inline constexpr const char* NegativeFilterWarning = "付加フィルタの厚さは 0 mm 以上にして下さい";
 inline constexpr const char* OpaqueFilterWarning = "フィルタが厚すぎて X 線が透過しません";
 
@@ -61,6 +62,7 @@ ValidatedConditions ValidateConditions(const SpectrumConditions& typed);
 //
 // When the filtered spectrum sums to zero or to a non-finite value, nothing in the state
 // changes and the result is OpaqueFilterWarning.
-std::optional<std::string> ComputeSpectrum(QuantityState& state, const SpectrumConditions& conditions);
+std::optional<std::string> ComputeSpectrum(QuantityState& state,
+                                           const SpectrumConditions& conditions);
 
 }  // namespace kivora
