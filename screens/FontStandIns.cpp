@@ -21,7 +21,10 @@ constexpr int kRoundedGothicStretch = 96;
 
 void InstallFontStandIns() {
     QFont::insertSubstitutions(kRoundedGothic, {"MotoyaLMaru", kJapaneseFallback});
-    QFont::insertSubstitutions(kMeiryo, {kJapaneseFallback});
+    // Meiryo's Latin letters and blanks are Verdana-like; so are DejaVu Sans's, which give them,
+    // while Noto Sans CJK JP gives the Japanese. Noto's own blanks, 0.22 em, are too narrow:
+    // the overview's subscripts "a,col" ran into the text after their runs of blanks.
+    QFont::insertSubstitutions(kMeiryo, {"DejaVu Sans", kJapaneseFallback});
     // The IPA fonts share the advance widths of the MS fonts they replace, so texts keep their
     // lengths and the labels laid over their blanks stay in place.
     QFont::insertSubstitutions(kMsPGothic, {"IPAPGothic", kJapaneseFallback});

@@ -25,9 +25,6 @@ using namespace kivora::testing;
 
 namespace {
 
-const QStringList kStandIns = {"MotoyaLMaru", "Noto Sans CJK JP", "IPAPGothic",      "IPAGothic",
-                               "IPAMincho",   "IPAPMincho",       "Liberation Serif"};
-
 bool IsKind(const QWidget* control, ControlKind kind) {
     switch (kind) {
         case ControlKind::Label:
@@ -130,6 +127,8 @@ class ControlTableTest : public QObject {
     void buttonsHaveTheirFaceColour();
     void captionsKeepTheirBlanks_data();
     void captionsKeepTheirBlanks();
+    void drawnBeneath_data();
+    void drawnBeneath();
 
   private:
     RecordedEnd end_;
@@ -160,9 +159,11 @@ void ControlTableTest::everyRow() {
             window.rect().contains(QRect(control->mapTo(&window, QPoint(0, 0)), control->size())),
             qPrintable(name + " lies outside its window"));
 
+        const QString named = control->font().family();
         const QString family = QFontInfo(control->font()).family();
-        QVERIFY2(kStandIns.contains(family),
-                 qPrintable(name + ": " + family + " stands in for no font the screens name"));
+        // Qt keeps the names of substitutes in lower case.
+        QVERIFY2(QFont::substitutes(named).contains(family, Qt::CaseInsensitive),
+                 qPrintable(name + ": " + family + " does not stand in for " + named));
         QVERIFY2(TextFits(*control, row), qPrintable(name + ": text cut off"));
 
         if (row.picture)
@@ -176,7 +177,9 @@ void ControlTableTest::everyRow() {
 // character of it, with the fonts in use.
 void ControlTableTest::overlaysFallIntoBlanks() {
     FormBase& window = LoadByName(*flow_, QTest::currentDataTag());
-    for (const QWidget* parent : window.findChildren<QWidget*>() << &window) {
+    QList<QWidget*> parents = window.findChildren<QWidget*>();
+    parents << &window;
+    for (const QWidget* parent : parents) {
         const auto children = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
         for (const QWidget* a : children)
             for (const QWidget* b : children) {
@@ -217,6 +220,10 @@ void ControlTableTest::captionsKeepTheirBlanks_data() {
                                     << "Command2"
                                     << "キャンセル"
                                     << "　バイバイ　";
+    QTest::newRow("title picture tooltip") << "Form14"
+                                           << "Picture4"
+                                           << ""
+                                           << "　触るな！　";
 }
 
 void ControlTableTest::captionsKeepTheirBlanks() {
@@ -228,9 +235,42 @@ void ControlTableTest::captionsKeepTheirBlanks() {
     QVERIFY(widget);
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
         QCOMPARE(button->text(), text);
+    else if (const auto* label = qobject_cast<const QLabel*>(widget))
+        QCOMPARE(label->text(), text);
     else
-        QCOMPARE(qobject_cast<const QLabel*>(widget)->text(), text);
+        QVERIFY(text.isEmpty());
     QCOMPARE(widget->toolTip(), tooltip);
+}
+
+void ControlTableTest::drawnBeneath_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("lower");
+    QTest::addColumn<QString>("upper");
+    QTest::newRow("title over its yellow shadow") << "Form14"
+                                                  << "Label1"
+                                                  << "Label3";
+    QTest::newRow("quantity box under its name") << "Form1"
+                                                 << "Label6"
+                                                 << "Label4";
+    QTest::newRow("quantity box under its symbol") << "Form1"
+                                                   << "Label47"
+                                                   << "Picture15";
+}
+
+// Of two overlapping controls on the same parent, the one listed later in children() is drawn
+// over the other.
+void ControlTableTest::drawnBeneath() {
+    QFETCH(QString, window);
+    QFETCH(QString, lower);
+    QFETCH(QString, upper);
+    const FormBase& form = LoadByName(*flow_, window);
+    const auto* below = form.findChild<QWidget*>(lower);
+    const auto* above = form.findChild<QWidget*>(upper);
+    QVERIFY(below && above);
+    QCOMPARE(below->parentWidget(), above->parentWidget());
+    QVERIFY(below->geometry().intersects(above->geometry()));
+    const QObjectList& stack = below->parentWidget()->children();
+    QVERIFY(stack.indexOf(below) < stack.indexOf(above));
 }
 
 QTEST_MAIN(ControlTableTest)

@@ -3,8 +3,11 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
+#include <QRawFont>
 #include <QScreen>
+#include <QTextLayout>
 
 #include "Assets.h"
 #include "FontStandIns.h"
@@ -201,22 +204,38 @@ void WindowsTest::keyPressesTheFocusedButton() {
 void WindowsTest::standIns_data() {
     QTest::addColumn<QString>("family");
     QTest::addColumn<QString>("standIn");
-    QTest::newRow("rounded gothic") << kRoundedGothic << "MotoyaLMaru";
-    QTest::newRow("Meiryo") << kMeiryo << "Noto Sans CJK JP";
-    QTest::newRow("MS P Gothic") << kMsPGothic << "IPAPGothic";
-    QTest::newRow("MS Gothic") << kMsGothic << "IPAGothic";
-    QTest::newRow("MS Mincho") << kMsMincho << "IPAMincho";
-    QTest::newRow("MS P Mincho") << kMsPMincho << "IPAPMincho";
-    QTest::newRow("Times New Roman") << kTimesNewRoman << "Liberation Serif";
-    QTest::newRow("application default") << QString() << "IPAPGothic";
+    QTest::addColumn<QString>("japanese");  // the font that draws the Japanese
+    QTest::newRow("rounded gothic") << kRoundedGothic << "MotoyaLMaru"
+                                    << "MotoyaLMaru";
+    QTest::newRow("Meiryo") << kMeiryo << "DejaVu Sans"
+                            << "Noto Sans CJK JP";
+    QTest::newRow("MS P Gothic") << kMsPGothic << "IPAPGothic"
+                                 << "IPAPGothic";
+    QTest::newRow("MS Gothic") << kMsGothic << "IPAGothic"
+                               << "IPAGothic";
+    QTest::newRow("MS Mincho") << kMsMincho << "IPAMincho"
+                               << "IPAMincho";
+    QTest::newRow("MS P Mincho") << kMsPMincho << "IPAPMincho"
+                                 << "IPAPMincho";
+    QTest::newRow("Times New Roman") << kTimesNewRoman << "Liberation Serif" << QString();
+    QTest::newRow("application default") << QString() << "IPAPGothic"
+                                         << "IPAPGothic";
 }
 
 void WindowsTest::standIns() {
     QFETCH(QString, family);
     QFETCH(QString, standIn);
+    QFETCH(QString, japanese);
     const QFont font = family.isEmpty() ? QApplication::font() : PointFont(family, 12);
     QCOMPARE(QFontInfo(font).family(), standIn);
     if (family.isEmpty()) QCOMPARE(QFontInfo(font).pixelSize(), 12);  // 9 pt
+    if (japanese.isEmpty()) return;
+    QTextLayout layout(QString::fromUtf8("空気カーマ"), font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    for (const QGlyphRun& run : layout.glyphRuns())
+        QCOMPARE(run.rawFont().familyName().toLower(), japanese.toLower());
 }
 
 void WindowsTest::pointsArePixelsAt96Dpi_data() {
