@@ -1,20 +1,58 @@
 #include "Form5.h"
 
+#include <QLineEdit>
+
+#include "ChartSurface.h"
 #include "FontStandIns.h"
 #include "Form1.h"
 #include "Form4.h"
+#include "NumberText.h"
+#include "QuantityChain.h"
 #include "ScreenFlow.h"
+#include "SpectrumChart.h"
 
 namespace kivora {
 namespace {
 
+constexpr FontSpec kMeiryo12{kMeiryo, 12};
+constexpr FontSpec kRounded12{kRoundedGothic, 12};
+constexpr FontSpec kResultFont{kTimesNewRoman, 15.75};
+
+// The screen reads as an equation: the ψ(E) chart × the coefficient chart, then ＝ the k(E)
+// chart, with the integration explained on the right.
 constexpr ControlRow kControls[] = {
+    {.name = "Label6",
+     .place = {600, 120},
+     .text = "(3) エネルギーフルエンス Ψ(E) に空気の質量エネルギー転移係数を乗じると、空気カーマ "
+             "k(E) が算出される",
+     .font = kMeiryo12,
+     .colour = kBlue},
     {.kind = ControlKind::Chart, .name = "Picture1", .place = {480, 600, 6015, 3975}},
+    {.name = "Label3", .place = {6720, 2040}, .text = "×", .font = {kMsPMincho, 48}},
     {.kind = ControlKind::PictureArea,
      .name = "Picture2",
      .place = {7920, 600, 5175, 3975},
      .background = kWhite,
      .picture = "chart-mu-tr-air.svg"},
+    {.name = "Label1",
+     .place = {1560, 4560},
+     .text = "エネルギーフルエンス Ψ(E) スペクトル",
+     .font = kMeiryo12},
+    {.name = "Label2", .place = {8640, 4560}, .text = "空気の質量エネルギー転移係数", .font = kMeiryo12},
+    {.kind = ControlKind::CommandButton,
+     .name = "Command1",
+     .place = {9720, 5280, 2535, 615},
+     .text = "k(E) を計算する",
+     .font = kMeiryo12},
+    {.name = "Label5", .place = {3600, 10080}, .text = "空気カーマ  k(E) スペクトル", .font = kMeiryo12},
+    {.kind = ControlKind::CommandButton,
+     .name = "Command7",
+     .place = {240, 10200, 2655, 495},
+     .text = "ここで終了する",
+     .font = kRounded12},
+
+    // Revealed by "k(E) を計算する".
+    {.name = "Label4", .place = {120, 7200}, .text = "＝", .font = {kMsPMincho, 36}},
     {.kind = ControlKind::Chart,
      .name = "Picture3",
      .place = {840, 5040, 7935, 4935},
@@ -23,27 +61,41 @@ constexpr ControlRow kControls[] = {
      .name = "Image5",
      .place = {8760, 5400, 945, 480},
      .picture = "arrow-left.svg"},
+    {.name = "Label7",
+     .place = {9000, 6240},
+     .text = "光子エネルギー E について K( E ) を",
+     .font = kRounded12},
+    {.name = "Label8",
+     .place = {9000, 6600},
+     .text = "積分すると、このＸ線束の空気カーマ",
+     .font = kRounded12},
+    {.name = "Label11", .place = {9000, 6960}, .text = "Ka [Gy] が得られる", .font = kRounded12},
     {.kind = ControlKind::PictureArea,
      .name = "Picture5",
      .place = {9840, 7320, 2760, 825},
      .border = true,
      .picture = "formula-air-kerma.svg"},
+    {.kind = ControlKind::CommandButton,
+     .name = "Command3",
+     .place = {9840, 8280, 2535, 615},
+     .text = "k(E) を積分する",
+     .font = kRounded12},
+
+    // Revealed by "k(E) を積分する": the result row and the way on.
+    {.name = "Label17", .place = {9720, 9120}, .text = "Ka = ", .font = kResultFont, .colour = kBlue},
     {.kind = ControlKind::TextBox,
      .name = "Text1",
      .place = {10440, 9120, 1695, 375},
-     .font = {kTimesNewRoman, 15.75},
+     .text = "Text1",
+     .font = kResultFont,
      .colour = kBlue,
      .align = TextAlign::Centre},
+    {.name = "Label18", .place = {12240, 9120}, .text = "[Gy]", .font = kResultFont, .colour = kBlue},
     {.kind = ControlKind::CommandButton,
      .name = "Command4",
      .place = {9000, 9960, 4335, 735},
      .text = "照射線量 Ｘ[C/kg] の計算へ進む",
-     .font = {kMeiryo, 12}},
-    {.kind = ControlKind::CommandButton,
-     .name = "Command7",
-     .place = {240, 10200, 2655, 495},
-     .text = "ここで終了する",
-     .font = {kRoundedGothic, 12}},
+     .font = kMeiryo12},
 };
 
 }  // namespace
@@ -53,13 +105,41 @@ Form5::Form5(ScreenFlow& flow)
                       .caption = " Kivora Air Kerma",
                       .outer = {13620, 10860},
                       .controls = kControls}) {
+    OnClick("Command1", &Form5::Command1Click);
+    OnClick("Command3", &Form5::Command3Click);
     OnClick("Command4", &Form5::Command4Click);
     OnClick("Command7", &Form5::Command7Click);
 }
 
-void Form5::Load() { HideControls({"Picture3", "Image5", "Picture5", "Command4", "Text1"}); }
+// Nothing is drawn here: the energy fluence step draws both charts when it prepares this window.
+void Form5::Load() {
+    HideControls({"Label4", "Picture3", "Image5", "Label7", "Label8", "Label11", "Picture5",
+                  "Command3", "Command4", "Text1", "Label17", "Label18"});
+}
 
+// Computes k(E) and draws its outline over the empty chart that the step before prepared.
+void Form5::Command1Click() {
+    QuantityState& state = flow().State();
+    ComputeAirKerma(state);
+    DrawStepOutline(*Find<ChartSurface>("Picture3"), state.AirKerma, state);
+    ShowControls(
+        {"Label4", "Picture3", "Image5", "Label7", "Label8", "Label11", "Picture5", "Command3"});
+    Find("Command3")->setFocus();
+}
+
+// Animates the integration of the k(E) computed before and shows its stored total.
+void Form5::Command3Click() {
+    const QuantityState& state = flow().State();
+    if (!AnimateBarFill(*Find<ChartSurface>("Picture3"), state.AirKerma, state)) return;
+    Find<QLineEdit>("Text1")->setText(QString::fromStdString(FormatScientific(state.TotalAirKerma)));
+    ShowControls({"Command4", "Text1", "Label17", "Label18"});
+    Find("Command4")->setFocus();
+}
+
+// Carries the stored Ka, not the text shown, into the worked example of the exposure step.
 void Form5::Command4Click() {
+    flow().Load<Form4>().WriteAirKerma(
+        QString::fromStdString(FormatScientific(flow().State().TotalAirKerma)));
     flow().Show<Form4>();
     flow().Hide<Form5>();
 }

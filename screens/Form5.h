@@ -3,7 +3,7 @@
 
 namespace kivora {
 
-// Step 3: the air kerma spectrum.
+// Step 3: the air kerma spectrum k(E) and its total Ka. The step before draws both charts.
 class Form5 final : public FormBase {
   public:
     static constexpr char kName[] = "Form5";
@@ -13,6 +13,8 @@ class Form5 final : public FormBase {
     void Unload() override;
 
   private:
+    void Command1Click();
+    void Command3Click();
     void Command4Click();
     void Command7Click();
 };
