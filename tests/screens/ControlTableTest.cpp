@@ -187,7 +187,8 @@ void ControlTableTest::overlaysFallIntoBlanks() {
                 const QLabel* over = AsTextLabel(b);
                 // A title drawn over its own shadow is not an overlay.
                 if (!under || !over || under == over || under->text() == over->text()) continue;
-                if (over->font().pixelSize() >= under->font().pixelSize()) continue;
+                // The overlay is the short text set into the gap of the longer one.
+                if (over->text().size() >= under->text().size()) continue;
                 if (!under->geometry().intersects(over->geometry())) continue;
                 const QString covered = InkCovered(*under, *over);
                 QVERIFY2(covered.isEmpty(),
