@@ -3,7 +3,8 @@
 
 namespace kivora {
 
-// Step 5: the absorbed dose to water.
+// Step 5: the absorbed dose to water, d_water(E) = k(E) × the water/air ratio of the mass
+// energy-absorption coefficients, and its total D_water.
 class Form7 final : public FormBase {
   public:
     static constexpr char kName[] = "Form7";
@@ -13,9 +14,11 @@ class Form7 final : public FormBase {
     void Unload() override;
 
   private:
-    void Command4Click();
+    void Command1Click();
+    void Command3Click();
     void Command5Click();
     void Command2Click();
+    void Command4Click();
 };
 
 }  // namespace kivora

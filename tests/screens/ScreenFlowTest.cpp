@@ -26,8 +26,8 @@ const QList<std::pair<QString, QString>> kForwardPath = {{"Form14", "Form14.Comm
                                                          {"Form7", "Form7.Command4"},
                                                          {"Form8", ""}};
 
-// Forward buttons that a window reveals only once its step's work is done; the walk reveals them
-// itself, as that work would.
+// Forward buttons that a window reveals and enables only once its step's work is done; the walk
+// does that itself, as the work would.
 const QStringList kRevealedByStepWork = {"Form2.Command4", "Form12.Command4", "Form5.Command4",
                                          "Form4.Command1", "Form7.Command4"};
 
@@ -112,7 +112,10 @@ void ScreenFlowTest::Perform(const QString& action) {
     } else {
         QPushButton* button = Button(window, control);
         QVERIFY2(button, qPrintable(action + ": no such button"));
-        if (kRevealedByStepWork.contains(action)) button->show();
+        if (kRevealedByStepWork.contains(action)) {
+            button->show();
+            button->setEnabled(true);
+        }
         QVERIFY2(button->isVisible(), qPrintable(action + ": button hidden"));
         QTest::mouseClick(button, Qt::LeftButton);
     }
