@@ -1,40 +1,133 @@
 #include "Form12.h"
 
+#include <QLabel>
+#include <QLineEdit>
+
+#include "ChartSurface.h"
 #include "FontStandIns.h"
 #include "Form1.h"
 #include "Form10.h"
 #include "Form5.h"
+#include "NumberText.h"
+#include "QuantityChain.h"
 #include "ScreenFlow.h"
+#include "SpectrumChart.h"
 
 namespace kivora {
 namespace {
 
+constexpr FontSpec kRounded12{kRoundedGothic, 12};
+constexpr FontSpec kPsi{kMsMincho, 14.25, false, true};
+
 constexpr ControlRow kControls[] = {
+    // Upper part, always visible: φ(E) × E [keV] gives ψ(E).
+    {.kind = ControlKind::Chart, .name = "Picture2", .place = {240, 240, 5535, 3975}},
+    {.name = "Label3", .place = {5880, 2520}, .text = "×", .font = {kMsPGothic, 18}},
+    {.name = "Label14", .place = {6360, 2460}, .text = "E [keV]", .font = {kTimesNewRoman, 20.25}},
+    {.name = "Label30",
+     .place = {8520, 600},
+     .text = "(2)",
+     .font = {kRoundedGothic, 14.25},
+     .colour = kBlue},
+    // The exponent -2 (Label15) stands in the blanks after cm.
+    {.name = "Label13", .place = {9000, 600}, .text = "フルエンス φ( E ) [cm   ] に光子", .font = kRounded12},
+    {.name = "Label15", .place = {11580, 600}, .text = "-2", .font = {kMsGothic, 9}},
+    {.name = "Label1", .place = {9000, 1080}, .text = "エネルギー E [keV] を掛けると", .font = kRounded12},
+    // The exponent 2 (Label2(0)) stands in the blanks after cm.
+    {.name = "Label16",
+     .place = {9000, 1560},
+     .text = "エネルギーフルエンスψ( E ) [keV/cm  ]",
+     .font = kRounded12},
+    {.name = "Label2(0)", .place = {13280, 1560}, .text = "2", .font = {kMsGothic, 9}},
+    {.name = "Label17", .place = {9000, 2040}, .text = "に変換される", .font = kRounded12},
     {.kind = ControlKind::PictureArea,
      .name = "Picture3",
      .place = {9720, 2520, 2640, 705},
      .border = true,
      .picture = "formula-energy-fluence-spectrum.svg"},
+    {.kind = ControlKind::CommandButton,
+     .name = "Command2",
+     .place = {10080, 3600, 2415, 615},
+     .text = "ψ(E) に変換する",
+     .font = kRounded12},
+    {.kind = ControlKind::CommandButton,
+     .name = "Command1",
+     .place = {10440, 10080, 2535, 615},
+     .text = "ここで終了する",
+     .font = {kMeiryo, 12}},
+    // Lower part, revealed step by step.
     {.kind = ControlKind::PictureArea,
      .name = "Picture5",
      .place = {2640, 4320, 480, 480},
      .picture = "arrow-down.svg"},
+    {.name = "Label6",
+     .place = {3240, 4440},
+     .text = "エネルギーフルエンス  スペクトル",
+     .font = {kMeiryo, 14.25}},
+    {.kind = ControlKind::Chart,
+     .name = "Picture1",
+     .place = {240, 4920, 9135, 5775},
+     .font = {kMsPGothic, 15.75}},
+    {.name = "Label21",
+     .place = {9720, 4920},
+     .text = "ψ( E )を E について積分したものが",
+     .font = kRounded12},
+    {.name = "Label23",
+     .place = {9720, 5400},
+     .text = "このX線束の全エネルギーフルエンス",
+     .font = kRounded12},
+    {.name = "Label29", .place = {10800, 5880}, .text = "Ψ", .font = kPsi},
+    {.name = "Label24", .place = {11280, 5880}, .text = "である", .font = kRounded12},
     {.kind = ControlKind::PictureArea,
      .name = "Picture4",
      .place = {9720, 6360, 2865, 960},
      .border = true,
      .picture = "formula-energy-fluence.svg"},
     {.kind = ControlKind::CommandButton,
+     .name = "Command6",
+     .place = {10440, 7440, 2415, 495},
+     .text = "ψ(E) を積分する",
+     .font = kRounded12},
+    // The result row: Ψ= (the value) keV/cm² が得られる.
+    {.name = "Label4", .place = {9960, 8160}, .text = "Ψ=", .font = kPsi},
+    {.kind = ControlKind::TextBox,
+     .name = "Text1",
+     .place = {10560, 8040, 1815, 450},
+     .text = "Text1",
+     .font = {kTimesNewRoman, 15.75},
+     .colour = kBlue,
+     .align = TextAlign::Centre},
+    {.name = "Label5", .place = {12480, 8160}, .text = "keV/cm", .font = {kTimesNewRoman, 12}},
+    {.name = "Label2(1)", .place = {13230, 8160}, .text = "2", .font = {kTimesNewRoman, 9.75}},
+    {.name = "Label10", .place = {11400, 8640}, .text = "が得られる", .font = kRounded12},
+    {.kind = ControlKind::CommandButton,
      .name = "Command4",
      .place = {10440, 9240, 2535, 615},
      .text = "次のステップへ",
      .font = {kRoundedGothic, 14.25}},
-    {.kind = ControlKind::CommandButton,
-     .name = "Command1",
-     .place = {10440, 10080, 2535, 615},
-     .text = "ここで終了する",
-     .font = {kMeiryo, 12}},
 };
+
+const std::vector<AxisCaption> kFluenceCaptions = {{"Relative", 200, 300},
+                                                   {"Photon", 230, 500},
+                                                   {"Fluence", 230, 700},
+                                                   {QStringLiteral("φ(E)"), 250, 900}};
+const std::vector<AxisCaption> kEnergyFluenceCaptions = {{"Relative", 200, 300},
+                                                         {"Energy", 230, 500},
+                                                         {"Fluence", 230, 700},
+                                                         {QStringLiteral("ψ(E)"), 250, 900}};
+const std::vector<AxisCaption> kAirKermaCaptions = {{"Relative", 200, 300},
+                                                    {"Air", 230, 475},
+                                                    {"Kerma", 230, 650},
+                                                    {QStringLiteral("k(E)"), 250, 850}};
+
+// A chart drawn afresh: the axes with their captions, then the outline of the array scaled by
+// the PlotMax of the moment.
+void RedrawChart(ChartSurface& chart, const std::vector<AxisCaption>& captions, const Bins& values,
+                 const QuantityState& state) {
+    chart.ClearSurface();
+    DrawSpectrumAxes(chart, captions);
+    DrawStepOutline(chart, values, state);
+}
 
 }  // namespace
 
@@ -43,14 +136,79 @@ Form12::Form12(ScreenFlow& flow)
                       .caption = "Kivora step 2",
                       .outer = {14115, 10980},
                       .controls = kControls}) {
+    OnClick("Command2", &Form12::Command2Click);
+    OnClick("Command6", &Form12::Command6Click);
     OnClick("Command4", &Form12::Command4Click);
     OnClick("Command1", &Form12::Command1Click);
+    AdjustForExponents();
 }
 
-void Form12::Load() { HideControls({"Picture5", "Picture4", "Command4"}); }
+// Two exponents that stand beside the texts they belong to fit their places only with widths
+// that the stand-in fonts give when told:
+// - The stand-in for the rounded gothic is condensed a little (FontStandIns). At that width the
+//   blanks after "keV/cm" in Label16 end before its exponent 2 does, which then covers the "]";
+//   at full width they lie under the whole exponent. Label13's exponent needs the condensed one.
+// - Label5's "keV/cm" ends exactly where the exponent 2 of Label2(1) begins when its letters
+//   advance by whole pixels, as on the screens the layout was made for; with fractional advances
+//   its "m" runs under the 2.
+void Form12::AdjustForExponents() {
+    auto* energyFluence = Find<QLabel>("Label16");
+    QFont rounded = energyFluence->font();
+    rounded.setStretch(QFont::Unstretched);
+    energyFluence->setFont(rounded);
+    energyFluence->adjustSize();
 
+    auto* unit = Find<QLabel>("Label5");
+    QFont times = unit->font();
+    times.setHintingPreference(QFont::PreferFullHinting);
+    unit->setFont(times);
+    unit->adjustSize();
+}
+
+void Form12::Load() {
+    const QuantityState& state = flow().State();
+    auto& energyFluenceChart = *Find<ChartSurface>("Picture1");
+    energyFluenceChart.ClearSurface();
+    DrawSpectrumAxes(energyFluenceChart, kEnergyFluenceCaptions);
+    RedrawChart(*Find<ChartSurface>("Picture2"), kFluenceCaptions, state.Fluence, state);
+    Find<QLineEdit>("Text1")->clear();
+    HideControls({"Picture1", "Picture5", "Label6", "Label21", "Label23", "Label24", "Label29",
+                  "Picture4", "Command6", "Label4", "Label5", "Label2(1)", "Label10", "Text1",
+                  "Command4"});
+    Find("Command2")->setFocus();
+}
+
+// Converts φ(E) to ψ(E) and draws its outline over whatever the chart holds.
+void Form12::Command2Click() {
+    QuantityState& state = flow().State();
+    ComputeEnergyFluence(state);
+    DrawStepOutline(*Find<ChartSurface>("Picture1"), state.EnergyFluence, state);
+    ShowControls({"Picture1", "Picture5", "Label6", "Label21", "Label23", "Label24", "Label29",
+                  "Picture4", "Command6"});
+    Find("Command6")->setFocus();
+}
+
+// Computes nothing: fills the outline that the conversion drew and shows the Ψ it stored.
+void Form12::Command6Click() {
+    const QuantityState& state = flow().State();
+    if (!AnimateBarFill(*Find<ChartSurface>("Picture1"), state.EnergyFluence, state)) return;
+    Find<QLineEdit>("Text1")->setText(
+        QString::fromStdString(FormatScientific(state.TotalEnergyFluence)));
+    ShowControls({"Label4", "Label5", "Label2(1)", "Label10", "Text1", "Command4"});
+    Find("Command4")->setFocus();
+}
+
+// Prepares the air kerma window, loading it if needed: its ψ(E) chart, its empty k(E) chart and
+// its emptied Ka box. Whatever else it shows stays as it is.
 void Form12::Command4Click() {
-    flow().Load<Form5>();
+    const QuantityState& state = flow().State();
+    Form5& airKerma = flow().Load<Form5>();
+    RedrawChart(*airKerma.Find<ChartSurface>("Picture1"), kEnergyFluenceCaptions,
+                state.EnergyFluence, state);
+    auto& airKermaChart = *airKerma.Find<ChartSurface>("Picture3");
+    airKermaChart.ClearSurface();
+    DrawSpectrumAxes(airKermaChart, kAirKermaCaptions);
+    airKerma.Find<QLineEdit>("Text1")->clear();
     flow().Show<Form10>();
     flow().Hide<Form12>();
 }

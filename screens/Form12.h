@@ -3,7 +3,7 @@
 
 namespace kivora {
 
-// Step 2: the energy fluence spectrum.
+// Step 2: the energy fluence spectrum ψ(E) = φ(E)·E and its total Ψ.
 class Form12 final : public FormBase {
   public:
     static constexpr char kName[] = "Form12";
@@ -13,8 +13,11 @@ class Form12 final : public FormBase {
     void Unload() override;
 
   private:
-    void Command4Click();
-    void Command1Click();
+    void AdjustForExponents();
+    void Command2Click();  // convert φ(E) to ψ(E)
+    void Command6Click();  // integrate ψ(E)
+    void Command4Click();  // next step
+    void Command1Click();  // end
 };
 
 }  // namespace kivora

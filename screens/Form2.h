@@ -3,7 +3,8 @@
 
 namespace kivora {
 
-// Step 1: the photon fluence spectrum of the X-ray tube.
+// Step 1: the photon fluence spectrum of the X-ray tube. The user sets the exposure conditions,
+// computes φ(E) and sees its outline, then integrates it, which fills the outline bar by bar.
 class Form2 final : public FormBase {
   public:
     static constexpr char kName[] = "Form2";
@@ -13,8 +14,14 @@ class Form2 final : public FormBase {
     void Unload() override;
 
   private:
-    void Command4Click();
-    void Command2Click();
+    void Command1Click();  // calculate
+    void Command5Click();  // integrate
+    void Command3Click();  // redo
+    void Command4Click();  // next step
+    void Command2Click();  // end
+    void Option7Click();
+    void Option8Click();
+    void Option9Click();
 };
 
 }  // namespace kivora

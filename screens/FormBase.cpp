@@ -1,14 +1,17 @@
 #include "FormBase.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 #include <algorithm>
 
 #include "Assets.h"
+#include "ChartSeams.h"
 #include "ControlBuilder.h"
 #include "ScreenFlow.h"
 #include "TaskbarHint.h"
@@ -67,6 +70,16 @@ void FormBase::CentreOnScreen() {
 
 QSize FormBase::OuterSize() const {
     return HasCloseBox() ? size() + Pixels(kStandardFrame) : size();
+}
+
+bool FormBase::LetWindowSystemRun() {
+    const QPointer<FormBase> self(this);
+    ScreenFlow& flow = flow_;
+    const QString name = objectName();
+    QCoreApplication::processEvents();
+    // A window closed with its close box may outlive the close until the event loop deletes it;
+    // it is gone once the flow has let it go.
+    return self && flow.Window(name) == self && !DrawingHalted();
 }
 
 void FormBase::MissingControl(const char* name) const {

@@ -72,6 +72,10 @@ class FormBase : public QWidget {
     void ShowControls(std::initializer_list<const char*> names) const {
         for (const char* name : names) Find(name)->show();
     }
+    // Lets the window system repaint and process pending input; the user's clicks run nested in
+    // it. False when this window went away meanwhile (closed with its close box, or the program
+    // ended): the caller must then return at once without touching the window.
+    bool LetWindowSystemRun();
     // Runs the handler when the button of that name is clicked.
     template <class Form>
     void OnClick(const char* name, void (Form::*handler)()) {

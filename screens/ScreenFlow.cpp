@@ -6,7 +6,10 @@
 #include <cstdlib>
 
 #include "ChartSeams.h"
+#include "CoefficientFile.h"
+#include "Coefficients.h"
 #include "Form14.h"
+#include "InstalledData.h"
 
 namespace kivora {
 
@@ -17,12 +20,24 @@ void EndProcess() {
     std::_Exit(0);
 }
 
+namespace {
+void PresentBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
+    QMessageBox box(icon, QApplication::applicationName(), text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+}  // namespace
+
 void PresentWarningBox(QWidget* parent, const QString& text) {
-    QMessageBox::warning(parent, QApplication::applicationName(), text);
+    PresentBox(parent, QMessageBox::Warning, text);
 }
 
-ScreenFlow::ScreenFlow(ProgramEnd end, WarningPresenter warn)
-    : end_(std::move(end)), warn_(std::move(warn)) {}
+void PresentErrorBox(QWidget* parent, const QString& text) {
+    PresentBox(parent, QMessageBox::Critical, text);
+}
+
+ScreenFlow::ScreenFlow(ProgramEnd end, WarningPresenter warn, ErrorPresenter fail)
+    : end_(std::move(end)), warn_(std::move(warn)), fail_(std::move(fail)) {}
 
 ScreenFlow::~ScreenFlow() {
     for (auto& [name, window] : windows_) delete window.data();
@@ -36,6 +51,16 @@ void ScreenFlow::EndProgram() {
 }
 
 void ScreenFlow::Warn(QWidget* parent, const QString& text) const { warn_(parent, text); }
+
+bool ScreenFlow::LoadCoefficients() {
+    coefficientError_ =
+        kivora::LoadCoefficients(state_, LocateCoefficientFile(InstalledDataFolder()));
+    if (!coefficientError_) return true;
+    // The window that loads is not on the screen yet at its creation: the box stands on its own.
+    fail_(nullptr, QString::fromStdString(*coefficientError_));
+    EndProgram();
+    return false;
+}
 
 QPointer<FormBase> ScreenFlow::Window(const QString& name) const { return Find(name); }
 

@@ -6,24 +6,32 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <optional>
+#include <string>
 
 #include "FormBase.h"
 #include "QuantityState.h"
 
 namespace kivora {
 
-// How the program ends, and how a warning reaches the user. Tests substitute recorders.
+// How the program ends, and how a warning or an error reaches the user. Tests substitute
+// recorders.
 using ProgramEnd = std::function<void()>;
 using WarningPresenter = std::function<void(QWidget* parent, const QString& text)>;
+using ErrorPresenter = std::function<void(QWidget* parent, const QString& text)>;
 
 // Ends the process at once: no window is closed and no Unload handler runs.
 void EndProcess();
-// A modal box with a warning icon and an OK button, captioned with the application's name.
+// Modal boxes with an OK button, captioned with the application's name: a warning icon, or the
+// icon of an error that ends the program. The text is shown as it is, never read as markup: it
+// may name a file or quote its contents.
 void PresentWarningBox(QWidget* parent, const QString& text);
+void PresentErrorBox(QWidget* parent, const QString& text);
 
 class ScreenFlow {
   public:
-    explicit ScreenFlow(ProgramEnd end = EndProcess, WarningPresenter warn = PresentWarningBox);
+    explicit ScreenFlow(ProgramEnd end = EndProcess, WarningPresenter warn = PresentWarningBox,
+                        ErrorPresenter fail = PresentErrorBox);
     ~ScreenFlow();
     ScreenFlow(const ScreenFlow&) = delete;
     ScreenFlow& operator=(const ScreenFlow&) = delete;
@@ -47,6 +55,14 @@ class ScreenFlow {
     void EndProgram();
     void Warn(QWidget* parent, const QString& text) const;
 
+    // Reads the coefficient table into the state: Mus2018.dat in the working directory, else the
+    // installed copy. When it cannot be read whole, the state keeps the table it had, an error
+    // box names the file and the cause, and the program ends; the result is then false and the
+    // caller stops where it is.
+    bool LoadCoefficients();
+    // What the last coefficient load reported: nothing when it read the whole table.
+    const std::optional<std::string>& CoefficientError() const { return coefficientError_; }
+
     // The window of that name, or null while it is not created.
     QPointer<FormBase> Window(const QString& name) const;
 
@@ -66,6 +82,8 @@ class ScreenFlow {
     std::map<QString, QPointer<FormBase>> windows_;
     ProgramEnd end_;
     WarningPresenter warn_;
+    ErrorPresenter fail_;
+    std::optional<std::string> coefficientError_;
 };
 
 template <class Form>
