@@ -8,4 +8,4 @@ set(KIVORA_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/kivora)
 # time, so the installed tree still works when moved as a whole (cmake --install --prefix, or an
 # unpacked package).
 file(RELATIVE_PATH KIVORA_DATADIR_FROM_BINDIR
-  ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${KIVORA_INSTALL_DATADIR})
+  ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/kivora)

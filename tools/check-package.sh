@@ -44,17 +44,19 @@ icon_name=$(sed -n 's/^Icon=//p' "$desktop")
 
 # Depends: the shared libraries (dpkg-shlibdeps) and what the program loads unseen at run time.
 # Every font stand-in that the build machine gets must be declared, and every dependency must
-# name a package that exists (it is installed here, where the program runs).
+# be met by a package installed here, where the program runs (a misspelt name is not).
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "check-package: Depends: $depends"
-names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/:any//; s/ //g' | grep -v '^$')
+groups=$(tr ',' '\n' <<<"$depends" | sed 's/([^)]*)//g; s/:any//g; s/ //g' | grep -v '^$')
 fonts=$(grep -o 'fonts-[a-z0-9-]*' tools/install-deps.sh | sort -u)
 for needed in libc6 libqt6widgets6 libqt6svg6 qt6-qpa-plugins $fonts; do
-  grep -qxF "$needed" <<<"$names" || fail "Depends lacks $needed"
+  grep -qxF "$needed" <<<"$groups" || fail "Depends lacks $needed"
 done
-for name in $names; do
-  dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q 'install ok installed' ||
-    fail "Depends names $name, which is not an installed package here"
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
+for group in $groups; do
+  met=false
+  for name in ${group//|/ }; do installed "$name" && met=true; done
+  $met || fail "Depends names $group, which no installed package here meets"
 done
 
 # The unpacked tree, started from another folder: the lookup must find the installed table.
