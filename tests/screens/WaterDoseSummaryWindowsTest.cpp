@@ -1,0 +1,615 @@
+// Step 5 and the summary: the water dose window Form7 and the summary window Form8. The state is
+// put into the conditions each case needs as the steps before would leave it: the whole chain
+// computed for the default conditions, the water dose itself left for Form7 to compute. Form7 is
+// entered the way the student enters it, through the exposure window's next step and the step-5
+// introduction. Charts are checked on their images.
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <algorithm>
+#include <functional>
+
+#include "ChartSurface.h"
+#include "ChartTestSupport.h"
+#include "Coefficients.h"
+#include "FontStandIns.h"
+#include "Form1.h"
+#include "Form11.h"
+#include "Form12.h"
+#include "Form13.h"
+#include "Form2.h"
+#include "Form4.h"
+#include "Form5.h"
+#include "Form7.h"
+#include "Form8.h"
+#include "NumberText.h"
+#include "ScreenTesting.h"
+#include "SummaryConversion.h"
+#include "WholeChain.h"
+
+using namespace kivora;
+using namespace kivora::testing;
+
+namespace {
+
+// What each button of the water dose window reveals.
+const QStringList kComputed = {"Image5",  "Label4",  "Picture3", "Label23",
+                               "Label22", "Label7",  "Label6",   "Label8",
+                               "Label9",  "Label11", "Label12",  "Picture4"};
+const QStringList kIntegrated = {"Label17", "Label13", "Text1", "Label18", "Label20"};
+const QStringList kAlwaysShown = {"Label16",  "Label19", "Label21", "Picture1", "Label3",
+                                  "Picture2", "Label5",  "Label1",  "Shape2",   "Label10",
+                                  "Label14",  "Label2",  "Label15", "Picture5", "Command5",
+                                  "Command1", "Command2"};
+
+const char* const kInputBoxes[] = {"Text6", "Text7", "Text8", "Text9", "Text10"};
+const char* const kTotalLabels[] = {"Label20", "Label21", "Label22", "Label23", "Label24"};
+
+QWidget* Control(const QWidget* window, const QString& name) {
+    return window->findChild<QWidget*>(name);
+}
+
+QLineEdit* Box(const QWidget* window, const char* name) {
+    return window->findChild<QLineEdit*>(name);
+}
+
+QString TextOf(const QWidget* window, const char* name) {
+    if (const auto* box = Box(window, name)) return box->text();
+    return window->findChild<QLabel*>(name)->text();
+}
+
+ChartSurface& Chart(const QWidget* window, const char* name) {
+    return *window->findChild<ChartSurface*>(name);
+}
+
+QStringList Hidden(const QWidget* window, const QStringList& names) {
+    QStringList hidden;
+    for (const QString& name : names)
+        if (Control(window, name)->isHidden()) hidden << name;
+    return hidden;
+}
+
+// The student can press only what is on the screen and usable.
+void Press(const QWidget* window, const char* button) {
+    QPushButton* pressed = Button(window, button);
+    QVERIFY2(pressed && pressed->isVisible() && pressed->isEnabled(), button);
+    QTest::mouseClick(pressed, Qt::LeftButton);
+}
+
+// The topmost pixel row of the colour in the middle column of bin i; -1 when there is none.
+int TopOf(ChartSurface& chart, int bin, QRgb colour) {
+    const QImage& image = chart.Image();
+    const QList<int> rows =
+        RowsWith(image, chart.PixelAt(1000 + 15 * bin, 0).x(), colour, 0, image.height() - 1);
+    return rows.isEmpty() ? -1 : rows.first();
+}
+
+// The first row under the frame's 2-pixel top side. A bin equal to PlotMax lies on the frame's
+// top; its neighbours, a little lower, show right under it.
+int UnderFrameTop(ChartSurface& chart) { return chart.PixelAt(1000, 100).y() + 2; }
+
+// The topmost pixel row of the colour anywhere on the chart; -1 when there is none.
+int TopRow(ChartSurface& chart, QRgb colour) {
+    const QImage& image = chart.Image();
+    for (int y = 0; y < image.height(); ++y)
+        if (!ColumnsWith(image, y, colour, 0, image.width() - 1).isEmpty()) return y;
+    return -1;
+}
+
+int Ink(ChartSurface& chart, QRgb colour) {
+    const QImage& image = chart.Image();
+    return CountOf(image, colour, image.rect());
+}
+
+// Clicks an option button on its indicator, as the student would.
+void Choose(const QWidget* window, const char* option) {
+    auto* button = window->findChild<QRadioButton*>(option);
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
+}
+
+int LargestBinOf(const Bins& bins) {
+    return static_cast<int>(std::max_element(bins.begin() + 1, bins.end()) - bins.begin());
+}
+
+double Largest(const Bins& bins) { return bins[LargestBinOf(bins)]; }
+
+double PlainSum(const Bins& bins) {
+    double sum = 0;
+    for (int i = 1; i <= BinCount; ++i) sum += bins[i];
+    return sum;
+}
+
+QString Formatted(double value) { return QString::fromStdString(FormatScientific(value)); }
+
+QStringList InputRow(const QWidget* summary) {
+    QStringList texts;
+    for (const char* box : kInputBoxes) texts << TextOf(summary, box);
+    return texts;
+}
+
+QStringList DisplayRow(const QWidget* summary) {
+    QStringList texts;
+    for (const char* label : kTotalLabels) texts << TextOf(summary, label);
+    return texts;
+}
+
+QStringList StoredTotalsFormatted(const QuantityState& state) {
+    QStringList texts;
+    for (double total : StoredTotals(state)) texts << Formatted(total);
+    return texts;
+}
+
+void TypeInto(QLineEdit* box, const QString& text) {
+    box->clear();
+    QTest::keyClicks(box, text);
+}
+
+}  // namespace
+
+class WaterDoseSummaryWindowsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { InstallFontStandIns(); }
+    void init();
+    void cleanup();
+
+    // The water dose window.
+    void enteredWithOnlyTheComputeStepUsable();
+    void computeDrawsTheOutlineToTheTopAndRevealsIntegrate();
+    void integrateFillsTheBarsAndShowsThePlainSum();
+    void doseShownInTheDisplayFormat();
+    void repeatedStepsDrawOverWhatIsThere();
+    void nestedDuringTheAnimation_data();
+    void nestedDuringTheAnimation();
+    void closeBoxReturnsToTheExposureAndTheNextEntryStartsAfresh();
+
+    // The summary window.
+    void entryShowsTheStoredTotalsAndTheFluenceChart();
+    void enterScalesFromTheTypedBox_data();
+    void enterScalesFromTheTypedBox();
+    void enterFromEitherKeyWithAnyModifier_data();
+    void enterFromEitherKeyWithAnyModifier();
+    void otherKeysOnlyEdit();
+    void clickEmptiesOnlyItsBoxTabDoesNot();
+    void chartOfTheSelectedOption_data();
+    void chartOfTheSelectedOption();
+    void choosingAnOptionAloneDrawsNothing();
+    void unscalableTotalsLeaveEmptyBoxes();
+    void endButtonEnds();
+    void closeBoxHidesTheStepsInOrderAndShowsTheOverview();
+
+  private:
+    // The chain computed for the default conditions, as the air kerma step leaves it: no water
+    // dose yet, PlotMax at the largest k(E) bin.
+    void ComputeUpToTheAirKerma();
+    // Form7 prepared by the exposure window and shown by the step-5 introduction.
+    Form7& EnterWaterDose();
+    // Form7 through its compute and integrate buttons, then on to the summary.
+    Form8& EnterSummary();
+    Form8* Summary() const { return static_cast<Form8*>(flow_->Window("Form8").data()); }
+
+    RecordedEnd end_;
+    std::unique_ptr<ScreenFlow> flow_;
+    int bars_ = 0;
+    std::function<void(int bar)> duringBar_;
+};
+
+void WaterDoseSummaryWindowsTest::init() {
+    end_ = {};
+    flow_ = RecordingFlow(end_);
+    bars_ = 0;
+    duringBar_ = nullptr;
+    // The pause after bar i (2 to 300) runs duringBar_(i).
+    SetBarPause([this] {
+        ++bars_;
+        if (duringBar_) duringBar_(bars_ + 1);
+    });
+}
+
+void WaterDoseSummaryWindowsTest::cleanup() {
+    TearDown(flow_);
+    SetBarPause({});
+}
+
+void WaterDoseSummaryWindowsTest::ComputeUpToTheAirKerma() {
+    QuantityState& state = flow_->State();
+    QVERIFY(!LoadCoefficients(state));
+    state.Rectification = 1;
+    QVERIFY(!RunWholeChain(state, {}).Rejection);
+    state.WaterDose = {};
+    state.TotalWaterDose = 0;
+    state.PlotMax = Largest(state.AirKerma);
+}
+
+Form7& WaterDoseSummaryWindowsTest::EnterWaterDose() {
+    ComputeUpToTheAirKerma();
+    Form4& exposure = flow_->Show<Form4>();
+    exposure.Find("Command1")->show();  // as its compute step reveals it
+    QTest::mouseClick(Button(&exposure, "Command1"), Qt::LeftButton);
+    QTest::mouseClick(Button(flow_->Window("Form11"), "Command1"), Qt::LeftButton);
+    return *static_cast<Form7*>(flow_->Window("Form7").data());
+}
+
+Form8& WaterDoseSummaryWindowsTest::EnterSummary() {
+    Form7& water = EnterWaterDose();
+    Press(&water, "Command1");
+    Press(&water, "Command3");
+    Press(&water, "Command4");
+    return *Summary();
+}
+
+void WaterDoseSummaryWindowsTest::enteredWithOnlyTheComputeStepUsable() {
+    Form7& window = EnterWaterDose();
+    QVERIFY(window.isVisible());
+    const QStringList later = kComputed + kIntegrated + QStringList({"Command3", "Command4"});
+    QCOMPARE(Hidden(&window, later), later);
+    QCOMPARE(Hidden(&window, kAlwaysShown), QStringList());
+    QVERIFY(!Button(&window, "Command3")->isEnabled());
+    QVERIFY(!Button(&window, "Command4")->isEnabled());
+    QVERIFY(Button(&window, "Command1")->isEnabled());
+    QCOMPARE(TextOf(&window, "Text1"), QString());
+}
+
+// The outline peaks exactly at the frame's top, the group below is revealed and the integrate
+// button usable, and the focus stays on the button pressed.
+void WaterDoseSummaryWindowsTest::computeDrawsTheOutlineToTheTopAndRevealsIntegrate() {
+    Form7& window = EnterWaterDose();
+    const QuantityState& state = flow_->State();
+    Press(&window, "Command1");
+
+    QCOMPARE(state.PlotMax, Largest(state.WaterDose));
+    QVERIFY(state.TotalWaterDose > 0);
+    ChartSurface& chart = Chart(&window, "Picture3");
+    QCOMPARE(TopRow(chart, Red), UnderFrameTop(chart));
+    QCOMPARE(Ink(chart, Cyan), 0);
+
+    QCOMPARE(Hidden(&window, kComputed), QStringList());
+    QCOMPARE(Hidden(&window, kIntegrated), kIntegrated);
+    QVERIFY(Button(&window, "Command3")->isVisible() && Button(&window, "Command3")->isEnabled());
+    QVERIFY(!Button(&window, "Command4")->isVisible());
+    QCOMPARE(window.focusWidget(), Control(&window, "Command1"));
+}
+
+void WaterDoseSummaryWindowsTest::integrateFillsTheBarsAndShowsThePlainSum() {
+    Form7& window = EnterWaterDose();
+    const QuantityState& state = flow_->State();
+    Press(&window, "Command1");
+    Press(&window, "Command3");
+
+    QCOMPARE(bars_, 299);
+    QCOMPARE(TextOf(&window, "Text1"), Formatted(PlainSum(state.WaterDose)));
+    QCOMPARE(Hidden(&window, kIntegrated), QStringList());
+    QVERIFY(Button(&window, "Command4")->isVisible() && Button(&window, "Command4")->isEnabled());
+    QCOMPARE(window.focusWidget(), Control(&window, "Command4"));
+    ChartSurface& chart = Chart(&window, "Picture3");
+    QCOMPARE(TopRow(chart, Cyan), UnderFrameTop(chart));
+    QCOMPARE(TopOf(chart, 290, Cyan), -1);  // above 100 kV no bar stands
+    QCOMPARE(chart.Image().pixel(chart.PixelAt(3000, 100)), Black);
+}
+
+// A sum of 1.23456×10⁻⁵ Gy in two bins whose ratio is 1: the bins carry the kerma unchanged.
+void WaterDoseSummaryWindowsTest::doseShownInTheDisplayFormat() {
+    Form7& window = EnterWaterDose();
+    QuantityState& state = flow_->State();
+    state.AirKerma = {};
+    state.AirKerma[60] = 1e-5;
+    state.AirKerma[140] = 2.3456e-6;
+    state.MuEnRatio[60] = 1;
+    state.MuEnRatio[140] = 1;
+    Press(&window, "Command1");
+    Press(&window, "Command3");
+    QCOMPARE(TextOf(&window, "Text1"), QString("1.235E-05"));
+    QCOMPARE(state.PlotMax, 1e-5);
+}
+
+// Compute after an integration draws the outline over the bars; a second integration replays
+// all 299 bars and shows the same total.
+void WaterDoseSummaryWindowsTest::repeatedStepsDrawOverWhatIsThere() {
+    Form7& window = EnterWaterDose();
+    Press(&window, "Command1");
+    Press(&window, "Command3");
+    const QString total = TextOf(&window, "Text1");
+    ChartSurface& chart = Chart(&window, "Picture3");
+    const int bars = Ink(chart, Cyan);
+
+    Press(&window, "Command1");
+    QVERIFY(Ink(chart, Red) > 0);
+    QVERIFY2(Ink(chart, Cyan) > bars * 0.8, "the bars stay under the outline");
+    QCOMPARE(TopRow(chart, Red), UnderFrameTop(chart));
+
+    Press(&window, "Command3");
+    QCOMPARE(bars_, 2 * 299);
+    QCOMPARE(TextOf(&window, "Text1"), total);
+    QCOMPARE(window.focusWidget(), Control(&window, "Command4"));
+}
+
+void WaterDoseSummaryWindowsTest::nestedDuringTheAnimation_data() {
+    QTest::addColumn<QString>("action");
+    QTest::newRow("end button") << "Command2";
+    QTest::newRow("note button") << "Command5";
+    QTest::newRow("close box") << "close";
+    QTest::newRow("summary during a repeated integration") << "Command4";
+}
+
+// The action runs inside the pause after bar 100.
+void WaterDoseSummaryWindowsTest::nestedDuringTheAnimation() {
+    QFETCH(QString, action);
+    const bool repeated = action == "Command4";
+    QPointer<Form7> window = &EnterWaterDose();
+    const QuantityState& state = flow_->State();
+    Press(window, "Command1");
+    if (repeated) Press(window, "Command3");
+    const QString total = TextOf(window, "Text1");
+    const int barsBefore = bars_;
+    duringBar_ = [&](int bar) {
+        if (bar - barsBefore != 100) return;
+        if (action == "close")
+            window->close();
+        else
+            Press(window, qPrintable(action));
+    };
+    Press(window, "Command3");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const int bars = bars_ - barsBefore;
+
+    if (action == "Command2") {
+        QCOMPARE(end_.count, 1);
+        QVERIFY(end_.drawingHaltedFirst);
+        QCOMPARE(bars, 99);
+        QCOMPARE(TextOf(window, "Text1"), QString());
+        QVERIFY(Button(window, "Command4")->isHidden());
+    } else if (action == "Command5") {
+        QVERIFY(flow_->Window("Form13")->isVisible());
+        QCOMPARE(bars, 299);
+        QCOMPARE(TextOf(window, "Text1"), Formatted(state.TotalWaterDose));
+        QCOMPARE(window->focusWidget(), Control(window, "Command4"));
+    } else if (action == "close") {
+        QVERIFY2(!window, "the closed window is destroyed");
+        QVERIFY(!flow_->Window("Form7"));
+        QVERIFY(flow_->Window("Form4")->isVisible());
+        QVERIFY2(bars <= 100, qPrintable(QString::number(bars)));
+    } else {
+        // The summary drew with its own scale, which the rest of the animation then used and
+        // which stays in the state.
+        Form8* summary = Summary();
+        QVERIFY(summary && summary->isVisible());
+        QVERIFY(window->isHidden());
+        QCOMPARE(bars, 299);
+        QCOMPARE(state.PlotMax, Largest(state.Fluence));
+        QCOMPARE(TopRow(Chart(summary, "Picture3"), Red), UnderFrameTop(Chart(summary, "Picture3")));
+        QCOMPARE(TextOf(window, "Text1"), total);
+    }
+    QCOMPARE(end_.count, action == "Command2" ? 1 : 0);
+}
+
+void WaterDoseSummaryWindowsTest::closeBoxReturnsToTheExposureAndTheNextEntryStartsAfresh() {
+    Form7& window = EnterWaterDose();
+    Press(&window, "Command1");
+    Press(&window, "Command3");
+    window.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!flow_->Window("Form7"));
+    Form4* exposure = static_cast<Form4*>(flow_->Window("Form4").data());
+    QVERIFY(exposure->isVisible());
+
+    QTest::mouseClick(Button(exposure, "Command1"), Qt::LeftButton);
+    QTest::mouseClick(Button(flow_->Window("Form11"), "Command1"), Qt::LeftButton);
+    const QWidget* fresh = flow_->Window("Form7");
+    QVERIFY(fresh->isVisible());
+    QCOMPARE(Hidden(fresh, kComputed + kIntegrated), kComputed + kIntegrated);
+    QVERIFY(Button(fresh, "Command3")->isHidden());
+}
+
+void WaterDoseSummaryWindowsTest::entryShowsTheStoredTotalsAndTheFluenceChart() {
+    Form8& summary = EnterSummary();
+    const QuantityState& state = flow_->State();
+    QVERIFY(summary.isVisible());
+    QVERIFY(flow_->Window("Form7")->isHidden());
+    QVERIFY(summary.findChild<QRadioButton*>("Option1")->isChecked());
+    QCOMPARE(DisplayRow(&summary), StoredTotalsFormatted(state));
+    QCOMPARE(DisplayRow(&summary).first(), QString("1.000E+08"));
+    QCOMPARE(InputRow(&summary), QStringList(5, QString()));
+
+    QCOMPARE(state.PlotMax, Largest(state.Fluence));
+    ChartSurface& chart = Chart(&summary, "Picture3");
+    QCOMPARE(TopRow(chart, Red), UnderFrameTop(chart));
+    QVERIFY(Ink(chart, Cyan) > 10 * Ink(chart, Red));  // bars under a thin outline
+}
+
+void WaterDoseSummaryWindowsTest::enterScalesFromTheTypedBox_data() {
+    QTest::addColumn<int>("box");  // 0 to 4: Text6 to Text10
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("factor");  // of the stored totals; 0 for all zero
+    QTest::addColumn<QString>("ownText");
+    QTest::newRow("2e8 photons doubles all five") << 0 << "2e8" << 2.0 << "2.000E+08";
+    // Three times the stored air kerma, typed out in full.
+    QTest::newRow("air kerma rewrites the other four") << 2 << "" << 3.0 << "";
+    QTest::newRow("empty box gives zeros") << 1 << "" << 0.0 << "0.000E+00";
+    QTest::newRow("letters give zeros") << 4 << "abc" << 0.0 << "0.000E+00";
+}
+
+void WaterDoseSummaryWindowsTest::enterScalesFromTheTypedBox() {
+    QFETCH(int, box);
+    QFETCH(QString, typed);
+    QFETCH(double, factor);
+    QFETCH(QString, ownText);
+    Form8& summary = EnterSummary();
+    const QuantityState& state = flow_->State();
+    const auto totals = StoredTotals(state);
+    if (box == 2 && factor == 3.0) {
+        typed = QString::number(3 * totals[2], 'g', 17);
+        ownText = Formatted(3 * totals[2]);
+    }
+    const QStringList display = DisplayRow(&summary);
+
+    QLineEdit* input = Box(&summary, kInputBoxes[box]);
+    TypeInto(input, typed);
+    QTest::keyClick(input, Qt::Key_Return);
+
+    QStringList expected;
+    for (int j = 0; j < 5; ++j) expected << Formatted(factor * totals[j]);
+    expected[box] = ownText;
+    QCOMPARE(InputRow(&summary), expected);
+    QCOMPARE(DisplayRow(&summary), display);
+    QCOMPARE(StoredTotals(state), totals);
+}
+
+void WaterDoseSummaryWindowsTest::enterFromEitherKeyWithAnyModifier_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::newRow("Shift+Enter") << int(Qt::Key_Return) << int(Qt::ShiftModifier);
+    QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << int(Qt::ControlModifier);
+    QTest::newRow("Alt+keypad Enter")
+        << int(Qt::Key_Enter) << int(Qt::AltModifier | Qt::KeypadModifier);
+}
+
+void WaterDoseSummaryWindowsTest::enterFromEitherKeyWithAnyModifier() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    Form8& summary = EnterSummary();
+    QLineEdit* input = Box(&summary, "Text9");
+    TypeInto(input, "1e-6");
+    QTest::keyClick(input, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(TextOf(&summary, "Text9"), QString("1.000E-06"));
+    QVERIFY(!TextOf(&summary, "Text6").isEmpty());
+}
+
+void WaterDoseSummaryWindowsTest::otherKeysOnlyEdit() {
+    Form8& summary = EnterSummary();
+    QLineEdit* input = Box(&summary, "Text6");
+    TypeInto(input, "2e8");
+    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Escape, Qt::Key_Space, Qt::Key_0})
+        QTest::keyClick(input, key);
+    QCOMPARE(InputRow(&summary), QStringList({"2e8 0", "", "", "", ""}));
+}
+
+void WaterDoseSummaryWindowsTest::clickEmptiesOnlyItsBoxTabDoesNot() {
+    Form8& summary = EnterSummary();
+    // Focus moves, with its events, only in the active window.
+    summary.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&summary));
+    QLineEdit* fluence = Box(&summary, "Text6");
+    TypeInto(fluence, "2e8");
+    QTest::keyClick(fluence, Qt::Key_Return);
+    const QStringList converted = InputRow(&summary);
+
+    QTest::mouseClick(Box(&summary, "Text7"), Qt::LeftButton);
+    QStringList expected = converted;
+    expected[1] = "";
+    QCOMPARE(InputRow(&summary), expected);
+
+    // Into Text8 from Text7 with the keyboard: it keeps its text.
+    QTest::keyClick(Box(&summary, "Text7"), Qt::Key_Tab);
+    QCOMPARE(summary.focusWidget(), Control(&summary, "Text8"));
+    QCOMPARE(InputRow(&summary), expected);
+}
+
+void WaterDoseSummaryWindowsTest::chartOfTheSelectedOption_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<int>("quantity");  // 0 to 3: φ, ψ, k, d_water
+    QTest::newRow("photon fluence") << "Option1" << 0;
+    QTest::newRow("energy fluence") << "Option2" << 1;
+    QTest::newRow("air kerma") << "Option3" << 2;
+    QTest::newRow("water dose") << "Option4" << 3;
+}
+
+// Each option draws its own array scaled to its own largest bin.
+void WaterDoseSummaryWindowsTest::chartOfTheSelectedOption() {
+    QFETCH(QString, option);
+    QFETCH(int, quantity);
+    Form8& summary = EnterSummary();
+    const QuantityState& state = flow_->State();
+    const Bins* arrays[] = {&state.Fluence, &state.EnergyFluence, &state.AirKerma,
+                            &state.WaterDose};
+    const Bins& chosen = *arrays[quantity];
+
+    Choose(&summary, qPrintable(option));
+    Press(&summary, "Command1");
+
+    QCOMPARE(state.PlotMax, Largest(chosen));
+    ChartSurface& chart = Chart(&summary, "Picture3");
+    QCOMPARE(TopRow(chart, Red), UnderFrameTop(chart));
+    // The same chart drawn again from scratch.
+    const QImage first = chart.Image().copy();
+    Press(&summary, "Command1");
+    QCOMPARE(chart.Image(), first);
+}
+
+void WaterDoseSummaryWindowsTest::choosingAnOptionAloneDrawsNothing() {
+    Form8& summary = EnterSummary();
+    ChartSurface& chart = Chart(&summary, "Picture3");
+    const QImage fluence = chart.Image().copy();
+    const double plotMax = flow_->State().PlotMax;
+    for (const char* option : {"Option2", "Option3", "Option4"}) {
+        Choose(&summary, option);
+        QVERIFY(summary.findChild<QRadioButton*>(option)->isChecked());
+    }
+    QCOMPARE(chart.Image(), fluence);
+    QCOMPARE(flow_->State().PlotMax, plotMax);
+}
+
+// Results beyond a double, or a stored total of 0 for the typed quantity (which leaves only the
+// typed value itself), leave the boxes that the conversion cannot fill empty; the program goes
+// on.
+void WaterDoseSummaryWindowsTest::unscalableTotalsLeaveEmptyBoxes() {
+    Form8& summary = EnterSummary();
+    QuantityState& state = flow_->State();
+
+    QLineEdit* huge = Box(&summary, "Text6");
+    TypeInto(huge, "1e308");
+    QTest::keyClick(huge, Qt::Key_Return);
+    QCOMPARE(TextOf(&summary, "Text6"), QString("1.000E+308"));
+    QCOMPARE(TextOf(&summary, "Text7"), QString());  // Ψ is larger than Φ: beyond a double
+    QVERIFY(!TextOf(&summary, "Text8").isEmpty());
+
+    state.TotalWaterDose = 0;
+    QLineEdit* water = Box(&summary, "Text10");
+    TypeInto(water, "1");
+    QTest::keyClick(water, Qt::Key_Return);
+    QCOMPARE(InputRow(&summary), QStringList({"", "", "", "", "1.000E+00"}));
+    QCOMPARE(end_.count, 0);
+    QVERIFY(summary.isVisible());
+}
+
+void WaterDoseSummaryWindowsTest::endButtonEnds() {
+    Form8& summary = EnterSummary();
+    Press(&summary, "Command7");
+    QCOMPARE(end_.count, 1);
+    QVERIFY(summary.isVisible());
+}
+
+// Every step window on the screen when the summary is closed: they go in the order given, then
+// the overview comes.
+void WaterDoseSummaryWindowsTest::closeBoxHidesTheStepsInOrderAndShowsTheOverview() {
+    Form8& summary = EnterSummary();
+    QStringList events;
+    struct Recorder : QObject {
+        QStringList* events;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Hide) *events << watched->objectName() + " hidden";
+            if (event->type() == QEvent::Show) *events << watched->objectName() + " shown";
+            return false;
+        }
+    } recorder;
+    recorder.events = &events;
+    const QList<FormBase*> steps = {&flow_->Show<Form2>(), &flow_->Show<Form12>(),
+                                    &flow_->Show<Form5>(), &flow_->Show<Form4>(),
+                                    &flow_->Show<Form7>(), &flow_->Load<Form1>()};
+    for (FormBase* window : steps) window->installEventFilter(&recorder);
+    summary.installEventFilter(&recorder);
+
+    summary.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(events, QStringList({"Form12 hidden", "Form2 hidden", "Form4 hidden", "Form5 hidden",
+                                  "Form7 hidden", "Form8 hidden", "Form1 shown"}));
+    QVERIFY(!Summary());
+    for (FormBase* window : steps) window->removeEventFilter(&recorder);
+}
+
+QTEST_MAIN(WaterDoseSummaryWindowsTest)
+#include "WaterDoseSummaryWindowsTest.moc"
