@@ -4,15 +4,9 @@
 // entered the way the student enters it, through the exposure window's next step and the step-5
 // introduction. Charts are checked on their images.
 
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QRadioButton>
 #include <algorithm>
 #include <functional>
 
-#include "ChartSurface.h"
-#include "ChartTestSupport.h"
 #include "Coefficients.h"
 #include "FontStandIns.h"
 #include "Form1.h"
@@ -24,10 +18,10 @@
 #include "Form5.h"
 #include "Form7.h"
 #include "Form8.h"
-#include "NumberText.h"
 #include "ScreenTesting.h"
 #include "SummaryConversion.h"
 #include "WholeChain.h"
+#include "WindowControls.h"
 
 using namespace kivora;
 using namespace kivora::testing;
@@ -47,66 +41,12 @@ const QStringList kAlwaysShown = {"Label16",  "Label19", "Label21", "Picture1", 
 const char* const kInputBoxes[] = {"Text6", "Text7", "Text8", "Text9", "Text10"};
 const char* const kTotalLabels[] = {"Label20", "Label21", "Label22", "Label23", "Label24"};
 
-QWidget* Control(const QWidget* window, const QString& name) {
-    return window->findChild<QWidget*>(name);
-}
-
-QLineEdit* Box(const QWidget* window, const char* name) {
-    return window->findChild<QLineEdit*>(name);
-}
-
-QString TextOf(const QWidget* window, const char* name) {
-    if (const auto* box = Box(window, name)) return box->text();
-    return window->findChild<QLabel*>(name)->text();
-}
-
-ChartSurface& Chart(const QWidget* window, const char* name) {
-    return *window->findChild<ChartSurface*>(name);
-}
-
-QStringList Hidden(const QWidget* window, const QStringList& names) {
-    QStringList hidden;
-    for (const QString& name : names)
-        if (Control(window, name)->isHidden()) hidden << name;
-    return hidden;
-}
-
-// The student can press only what is on the screen and usable.
-void Press(const QWidget* window, const char* button) {
-    QPushButton* pressed = Button(window, button);
-    QVERIFY2(pressed && pressed->isVisible() && pressed->isEnabled(), button);
-    QTest::mouseClick(pressed, Qt::LeftButton);
-}
-
 // The topmost pixel row of the colour in the middle column of bin i; -1 when there is none.
 int TopOf(ChartSurface& chart, int bin, QRgb colour) {
     const QImage& image = chart.Image();
     const QList<int> rows =
         RowsWith(image, chart.PixelAt(1000 + 15 * bin, 0).x(), colour, 0, image.height() - 1);
     return rows.isEmpty() ? -1 : rows.first();
-}
-
-// The first row under the frame's 2-pixel top side. A bin equal to PlotMax lies on the frame's
-// top; its neighbours, a little lower, show right under it.
-int UnderFrameTop(ChartSurface& chart) { return chart.PixelAt(1000, 100).y() + 2; }
-
-// The topmost pixel row of the colour anywhere on the chart; -1 when there is none.
-int TopRow(ChartSurface& chart, QRgb colour) {
-    const QImage& image = chart.Image();
-    for (int y = 0; y < image.height(); ++y)
-        if (!ColumnsWith(image, y, colour, 0, image.width() - 1).isEmpty()) return y;
-    return -1;
-}
-
-int Ink(ChartSurface& chart, QRgb colour) {
-    const QImage& image = chart.Image();
-    return CountOf(image, colour, image.rect());
-}
-
-// Clicks an option button on its indicator, as the student would.
-void Choose(const QWidget* window, const char* option) {
-    auto* button = window->findChild<QRadioButton*>(option);
-    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
 }
 
 int LargestBinOf(const Bins& bins) {
@@ -120,8 +60,6 @@ double PlainSum(const Bins& bins) {
     for (int i = 1; i <= BinCount; ++i) sum += bins[i];
     return sum;
 }
-
-QString Formatted(double value) { return QString::fromStdString(FormatScientific(value)); }
 
 QStringList InputRow(const QWidget* summary) {
     QStringList texts;
@@ -139,11 +77,6 @@ QStringList StoredTotalsFormatted(const QuantityState& state) {
     QStringList texts;
     for (double total : StoredTotals(state)) texts << Formatted(total);
     return texts;
-}
-
-void TypeInto(QLineEdit* box, const QString& text) {
-    box->clear();
-    QTest::keyClicks(box, text);
 }
 
 }  // namespace
