@@ -21,13 +21,15 @@ namespace {
 constexpr FontSpec kTextFont{kRoundedGothic, 14.25};
 constexpr FontSpec kFormulaFont{kTimesNewRoman, 14.25};
 constexpr FontSpec kValueFont{kTimesNewRoman, 15.75};
+constexpr int kRoundedGothicStretch = 98;
 
 constexpr ControlRow Text(const char* name, TwipPoint at, const char* text, Rgb colour = {}) {
     return {.name = name, .place = {at.x, at.y}, .text = text, .font = kTextFont, .colour = colour};
 }
 
 constexpr ControlRow Formula(const char* name, TwipPoint at, const char* text, Rgb colour = kBlue) {
-    return {.name = name, .place = {at.x, at.y}, .text = text, .font = kFormulaFont, .colour = colour};
+    return {
+        .name = name, .place = {at.x, at.y}, .text = text, .font = kFormulaFont, .colour = colour};
 }
 
 // The multiplication signs and the exponent of 1.602 × 10⁻¹⁹ are small labels laid into the runs
@@ -85,7 +87,8 @@ constexpr ControlRow kControls[] = {
     Formula("Label1", {2520, 1560}, "X / e"),
     Text("Label2", {3240, 1560}, "で計算できる"),
     Text("Label3", {1080, 2040}, "空気中で1イオン対生成に要する平均エネルギー W は"),
-    Text("Label4", {1080, 2520}, "光子エネルギーに依存しないので，   　イオン対の生成に要するエネルギーは"),
+    Text("Label4", {1080, 2520},
+         "光子エネルギーに依存しないので，   　イオン対の生成に要するエネルギーは"),
     Formula("Label5", {5595, 2520}, "X / e"),
     Formula("Label7", {1080, 3000}, "X/e    W"),
     Cross("Label8", {1560, 3045}),
@@ -174,22 +177,25 @@ Form4::Form4(ScreenFlow& flow)
     OnClick("Command3", &Form4::Command3Click);
     OnClick("Command4", &Form4::Command4Click);
     OnClick("Command1", &Form4::Command1Click);
-    // The stand-in for the rounded gothic is condensed a little (FontStandIns). At that width
-    // the text before the blanks of "単位を[J/kg]…" ends short of where "1.602 × 10" stands, and
-    // the exponent "-19" reaches the "を" after the blanks; at full width the blanks lie under
-    // the whole overlay.
-    auto* units = Find<QLabel>("Label11");
-    QFont font = units->font();
-    font.setStretch(QFont::Unstretched);
-    units->setFont(font);
-    units->adjustSize();
+    // The stand-in for the rounded gothic is condensed to 96 % (FontStandIns). The gaps of this
+    // window's texts need it a little wider, with their blanks as the font has them: at 98 %
+    // "X / e" fits between "，" and "イ" of Label4, and "1.602 × 10" with its exponent between
+    // "には" and "を" of Label11. One width for all keeps the rows alike.
+    for (auto* label : findChildren<QLabel*>()) {
+        QFont font = label->font();
+        if (font.family() != QString::fromUtf8(kRoundedGothic)) continue;
+        font.setStretch(kRoundedGothicStretch);
+        font.setWordSpacing(0);
+        label->setFont(font);
+        label->adjustSize();
+    }
 }
 
 void Form4::Load() {
-    HideControls({"Label37", "Label24", "Text1", "Label41", "Label25", "Label26", "Label42",
-                  "Label31", "Label27", "Label28", "Label29", "Label30", "Label32", "Label33",
-                  "Label34", "Label35", "Label36", "Label43", "Command2", "Text2", "Label39",
-                  "Label40", "Command1"});
+    HideControls({"Label37",  "Label24", "Text1",   "Label41", "Label25", "Label26",
+                  "Label42",  "Label31", "Label27", "Label28", "Label29", "Label30",
+                  "Label32",  "Label33", "Label34", "Label35", "Label36", "Label43",
+                  "Command2", "Text2",   "Label39", "Label40", "Command1"});
 }
 
 void Form4::WriteAirKerma(const QString& text) const {
@@ -230,20 +236,20 @@ void Form4::Command1Click() {
 
     ChartSurface& airDose = *water.Find<ChartSurface>("Picture1");
     airDose.ClearSurface();
-    DrawSpectrumAxes(airDose, {{"Relative", 200, 300},
-                               {"Air", 230, 475},
-                               {"Dose", 230, 650},
-                               {"dair(E)", 200, 850}});
+    DrawSpectrumAxes(
+        airDose,
+        {{"Relative", 200, 300}, {"Air", 230, 475}, {"Dose", 230, 650}, {"dair(E)", 200, 850}});
     DrawStepOutline(airDose, state.AirKerma, state);
 
     ChartSurface& waterDose = *water.Find<ChartSurface>("Picture3");
     const QString family = waterDose.font().family();
     waterDose.ClearSurface();
-    DrawSpectrumAxes(waterDose, {{"Relative", 200, 300},
-                                 {"Water", 230, 475},
-                                 {"Dose", 230, 650},
-                                 {"d      (E)", 120, 850},
-                                 {"water", 280, 900, PointFont(family, kSubscriptPoints).pixelSize()}});
+    DrawSpectrumAxes(waterDose,
+                     {{"Relative", 200, 300},
+                      {"Water", 230, 475},
+                      {"Dose", 230, 650},
+                      {"d      (E)", 120, 850},
+                      {"water", 280, 900, PointFont(family, kSubscriptPoints).pixelSize()}});
     waterDose.setFont(PointFont(family, kWaterDoseChartPoints));
 
     water.Find("Command1")->setEnabled(true);

@@ -18,15 +18,24 @@ constexpr FontSpec kMeiryo12{kMeiryo, 12};
 constexpr FontSpec kRounded12{kRoundedGothic, 12};
 constexpr FontSpec kResultFont{kTimesNewRoman, 15.75};
 
+// A text on the window's own background; the labels laid over others are transparent.
+constexpr ControlRow Caption(const char* name, TwipPoint at, const char* text, FontSpec font,
+                             Rgb colour = {}) {
+    return {.name = name,
+            .place = {at.x, at.y},
+            .text = text,
+            .font = font,
+            .colour = colour,
+            .opaque = true};
+}
+
 // The screen reads as an equation: the ψ(E) chart × the coefficient chart, then ＝ the k(E)
 // chart, with the integration explained on the right.
 constexpr ControlRow kControls[] = {
-    {.name = "Label6",
-     .place = {600, 120},
-     .text = "(3) エネルギーフルエンス Ψ(E) に空気の質量エネルギー転移係数を乗じると、空気カーマ "
-             "k(E) が算出される",
-     .font = kMeiryo12,
-     .colour = kBlue},
+    Caption("Label6", {600, 120},
+            "(3) エネルギーフルエンス Ψ(E) に空気の質量エネルギー転移係数を乗じると、空気カーマ "
+            "k(E) が算出される",
+            kMeiryo12, kBlue),
     {.kind = ControlKind::Chart, .name = "Picture1", .place = {480, 600, 6015, 3975}},
     {.name = "Label3", .place = {6720, 2040}, .text = "×", .font = {kMsPMincho, 48}},
     {.kind = ControlKind::PictureArea,
@@ -34,17 +43,14 @@ constexpr ControlRow kControls[] = {
      .place = {7920, 600, 5175, 3975},
      .background = kWhite,
      .picture = "chart-mu-tr-air.svg"},
-    {.name = "Label1",
-     .place = {1560, 4560},
-     .text = "エネルギーフルエンス Ψ(E) スペクトル",
-     .font = kMeiryo12},
-    {.name = "Label2", .place = {8640, 4560}, .text = "空気の質量エネルギー転移係数", .font = kMeiryo12},
+    Caption("Label1", {1560, 4560}, "エネルギーフルエンス Ψ(E) スペクトル", kMeiryo12),
+    Caption("Label2", {8640, 4560}, "空気の質量エネルギー転移係数", kMeiryo12),
     {.kind = ControlKind::CommandButton,
      .name = "Command1",
      .place = {9720, 5280, 2535, 615},
      .text = "k(E) を計算する",
      .font = kMeiryo12},
-    {.name = "Label5", .place = {3600, 10080}, .text = "空気カーマ  k(E) スペクトル", .font = kMeiryo12},
+    Caption("Label5", {3600, 10080}, "空気カーマ  k(E) スペクトル", kMeiryo12),
     {.kind = ControlKind::CommandButton,
      .name = "Command7",
      .place = {240, 10200, 2655, 495},
@@ -61,15 +67,9 @@ constexpr ControlRow kControls[] = {
      .name = "Image5",
      .place = {8760, 5400, 945, 480},
      .picture = "arrow-left.svg"},
-    {.name = "Label7",
-     .place = {9000, 6240},
-     .text = "光子エネルギー E について K( E ) を",
-     .font = kRounded12},
-    {.name = "Label8",
-     .place = {9000, 6600},
-     .text = "積分すると、このＸ線束の空気カーマ",
-     .font = kRounded12},
-    {.name = "Label11", .place = {9000, 6960}, .text = "Ka [Gy] が得られる", .font = kRounded12},
+    Caption("Label7", {9000, 6240}, "光子エネルギー E について K( E ) を", kRounded12),
+    Caption("Label8", {9000, 6600}, "積分すると、このＸ線束の空気カーマ", kRounded12),
+    Caption("Label11", {9000, 6960}, "Ka [Gy] が得られる", kRounded12),
     {.kind = ControlKind::PictureArea,
      .name = "Picture5",
      .place = {9840, 7320, 2760, 825},
@@ -82,7 +82,11 @@ constexpr ControlRow kControls[] = {
      .font = kRounded12},
 
     // Revealed by "k(E) を積分する": the result row and the way on.
-    {.name = "Label17", .place = {9720, 9120}, .text = "Ka = ", .font = kResultFont, .colour = kBlue},
+    {.name = "Label17",
+     .place = {9720, 9120},
+     .text = "Ka = ",
+     .font = kResultFont,
+     .colour = kBlue},
     {.kind = ControlKind::TextBox,
      .name = "Text1",
      .place = {10440, 9120, 1695, 375},
@@ -90,7 +94,11 @@ constexpr ControlRow kControls[] = {
      .font = kResultFont,
      .colour = kBlue,
      .align = TextAlign::Centre},
-    {.name = "Label18", .place = {12240, 9120}, .text = "[Gy]", .font = kResultFont, .colour = kBlue},
+    {.name = "Label18",
+     .place = {12240, 9120},
+     .text = "[Gy]",
+     .font = kResultFont,
+     .colour = kBlue},
     {.kind = ControlKind::CommandButton,
      .name = "Command4",
      .place = {9000, 9960, 4335, 735},
@@ -131,7 +139,8 @@ void Form5::Command1Click() {
 void Form5::Command3Click() {
     const QuantityState& state = flow().State();
     if (!AnimateBarFill(*Find<ChartSurface>("Picture3"), state.AirKerma, state)) return;
-    Find<QLineEdit>("Text1")->setText(QString::fromStdString(FormatScientific(state.TotalAirKerma)));
+    Find<QLineEdit>("Text1")->setText(
+        QString::fromStdString(FormatScientific(state.TotalAirKerma)));
     ShowControls({"Command4", "Text1", "Label17", "Label18"});
     Find("Command4")->setFocus();
 }
