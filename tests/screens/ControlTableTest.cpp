@@ -189,7 +189,9 @@ void ControlTableTest::overlaysFallIntoBlanks() {
                 if (!under || !over || under == over || under->text() == over->text()) continue;
                 // The overlay is the short text set into the gap of the longer one.
                 if (over->text().size() >= under->text().size()) continue;
-                if (!under->geometry().intersects(over->geometry())) continue;
+                // It stands in the line of the longer text; the next line down may reach into
+                // a label's box without being set into it.
+                if (!under->geometry().contains(over->geometry().center())) continue;
                 const QString covered = InkCovered(*under, *over);
                 QVERIFY2(covered.isEmpty(),
                          qPrintable(over->objectName() + " \"" + over->text() + "\" covers \"" +
