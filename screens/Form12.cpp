@@ -30,9 +30,15 @@ constexpr ControlRow kControls[] = {
      .font = {kRoundedGothic, 14.25},
      .colour = kBlue},
     // The exponent -2 (Label15) stands in the blanks after cm.
-    {.name = "Label13", .place = {9000, 600}, .text = "フルエンス φ( E ) [cm   ] に光子", .font = kRounded12},
+    {.name = "Label13",
+     .place = {9000, 600},
+     .text = "フルエンス φ( E ) [cm   ] に光子",
+     .font = kRounded12},
     {.name = "Label15", .place = {11580, 600}, .text = "-2", .font = {kMsGothic, 9}},
-    {.name = "Label1", .place = {9000, 1080}, .text = "エネルギー E [keV] を掛けると", .font = kRounded12},
+    {.name = "Label1",
+     .place = {9000, 1080},
+     .text = "エネルギー E [keV] を掛けると",
+     .font = kRounded12},
     // The exponent 2 (Label2(0)) stands in the blanks after cm.
     {.name = "Label16",
      .place = {9000, 1560},
@@ -120,12 +126,16 @@ const std::vector<AxisCaption> kAirKermaCaptions = {{"Relative", 200, 300},
                                                     {"Kerma", 230, 650},
                                                     {QStringLiteral("k(E)"), 250, 850}};
 
-// A chart drawn afresh: the axes with their captions, then the outline of the array scaled by
-// the PlotMax of the moment.
-void RedrawChart(ChartSurface& chart, const std::vector<AxisCaption>& captions, const Bins& values,
-                 const QuantityState& state) {
+// A chart drawn afresh with its axes and captions, and no curve.
+void DrawEmptyChart(ChartSurface& chart, const std::vector<AxisCaption>& captions) {
     chart.ClearSurface();
     DrawSpectrumAxes(chart, captions);
+}
+
+// A chart drawn afresh with the outline of the array, scaled by the PlotMax of the moment.
+void RedrawChart(ChartSurface& chart, const std::vector<AxisCaption>& captions, const Bins& values,
+                 const QuantityState& state) {
+    DrawEmptyChart(chart, captions);
     DrawStepOutline(chart, values, state);
 }
 
@@ -167,9 +177,7 @@ void Form12::AdjustForExponents() {
 
 void Form12::Load() {
     const QuantityState& state = flow().State();
-    auto& energyFluenceChart = *Find<ChartSurface>("Picture1");
-    energyFluenceChart.ClearSurface();
-    DrawSpectrumAxes(energyFluenceChart, kEnergyFluenceCaptions);
+    DrawEmptyChart(*Find<ChartSurface>("Picture1"), kEnergyFluenceCaptions);
     RedrawChart(*Find<ChartSurface>("Picture2"), kFluenceCaptions, state.Fluence, state);
     Find<QLineEdit>("Text1")->clear();
     HideControls({"Picture1", "Picture5", "Label6", "Label21", "Label23", "Label24", "Label29",
@@ -205,9 +213,7 @@ void Form12::Command4Click() {
     Form5& airKerma = flow().Load<Form5>();
     RedrawChart(*airKerma.Find<ChartSurface>("Picture1"), kEnergyFluenceCaptions,
                 state.EnergyFluence, state);
-    auto& airKermaChart = *airKerma.Find<ChartSurface>("Picture3");
-    airKermaChart.ClearSurface();
-    DrawSpectrumAxes(airKermaChart, kAirKermaCaptions);
+    DrawEmptyChart(*airKerma.Find<ChartSurface>("Picture3"), kAirKermaCaptions);
     airKerma.Find<QLineEdit>("Text1")->clear();
     flow().Show<Form10>();
     flow().Hide<Form12>();

@@ -26,10 +26,7 @@ constexpr ControlRow kControls[] = {
      .place = {360, 240, 9135, 6615},
      .font = {kMsPGothic, 15.75}},
     // The panel behind the exposure conditions.
-    {.name = "Label22",
-     .place = {9600, 1320, 4935, 5295},
-     .background = kPaleCyan,
-     .border = true},
+    {.name = "Label22", .place = {9600, 1320, 4935, 5295}, .background = kPaleCyan, .border = true},
     {.name = "Label1(3)",
      .place = {9960, 480},
      .text = "Ｘ線スペクトルを近似計算する",

@@ -30,9 +30,9 @@ const QRgb Red = qRgb(255, 0, 0);
 const QRgb Cyan = qRgb(0, 255, 255);
 const QRgb Black = qRgb(0, 0, 0);
 
-const QStringList kForm2Calculated = {"Label11", "Label19",  "Label10", "Label31",
+const QStringList kForm2Calculated = {"Label11",  "Label19",  "Label10", "Label31",
                                       "Picture1", "Picture2", "Command5"};
-const QStringList kForm2Integrated = {"Label12", "Label25", "Label32", "Label26", "Label27",
+const QStringList kForm2Integrated = {"Label12", "Label25", "Label32",  "Label26", "Label27",
                                       "Label28", "Shape1",  "Picture4", "Command4"};
 const QStringList kForm12Converted = {"Picture1", "Picture5", "Label6",   "Label21", "Label23",
                                       "Label24",  "Label29",  "Picture4", "Command6"};
@@ -282,22 +282,32 @@ void SpectrumWindowsTest::corrections_data() {
     const QString max = MaxVoltageWarning;
     const QString min = MinVoltageWarning;
     const QString inherent = MinInherentWarning;
-    QTest::newRow("150 kV passes") << "150" << "2.5" << QStringList() << QStringList() << "150"
+    QTest::newRow("150 kV passes") << "150"
+                                   << "2.5" << QStringList() << QStringList() << "150"
                                    << "2.5" << 299;
-    QTest::newRow("160 kV becomes 150") << "160" << "2.5" << QStringList{max}
-                                        << QStringList{"160/2.5"} << "150" << "2.5" << 299;
-    QTest::newRow("30 kV is warned and stays") << "30" << "2.5" << QStringList{min}
-                                               << QStringList{"30/2.5"} << "30" << "2.5" << 59;
-    QTest::newRow("no number reads 0, becomes 30") << "kV" << "2.5" << QStringList{min}
-                                                   << QStringList{"kV/2.5"} << "30" << "2.5"
-                                                   << 59;
-    QTest::newRow("1 mm passes") << "100" << "1" << QStringList() << QStringList() << "100" << "1"
-                                 << 199;
-    QTest::newRow("0.9 mm becomes 1") << "100" << "0.9" << QStringList{inherent}
-                                      << QStringList{"100/0.9"} << "100" << "1" << 199;
+    QTest::newRow("160 kV becomes 150")
+        << "160"
+        << "2.5" << QStringList{max} << QStringList{"160/2.5"} << "150"
+        << "2.5" << 299;
+    QTest::newRow("30 kV is warned and stays")
+        << "30"
+        << "2.5" << QStringList{min} << QStringList{"30/2.5"} << "30"
+        << "2.5" << 59;
+    QTest::newRow("no number reads 0, becomes 30")
+        << "kV"
+        << "2.5" << QStringList{min} << QStringList{"kV/2.5"} << "30"
+        << "2.5" << 59;
+    QTest::newRow("1 mm passes") << "100"
+                                 << "1" << QStringList() << QStringList() << "100"
+                                 << "1" << 199;
+    QTest::newRow("0.9 mm becomes 1")
+        << "100"
+        << "0.9" << QStringList{inherent} << QStringList{"100/0.9"} << "100"
+        << "1" << 199;
     QTest::newRow("voltage first, corrected before the filtration warning")
-        << "200" << "0.5" << QStringList{max, inherent} << QStringList{"200/0.5", "150/0.5"}
-        << "150" << "1" << 299;
+        << "200"
+        << "0.5" << QStringList{max, inherent} << QStringList{"200/0.5", "150/0.5"} << "150"
+        << "1" << 299;
 }
 
 void SpectrumWindowsTest::corrections() {
@@ -331,13 +341,19 @@ void SpectrumWindowsTest::rejectedConditionsComputeNothing_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("warnings");
-    QTest::newRow("target angle 0") << "Text5" << "0" << QStringList{TargetAngleWarning};
-    QTest::newRow("target angle 95") << "Text5" << "95" << QStringList{TargetAngleWarning};
-    QTest::newRow("negative aluminium") << "Text3" << "-1" << QStringList{NegativeFilterWarning};
-    QTest::newRow("negative copper") << "Text4" << "-0.1" << QStringList{NegativeFilterWarning};
-    QTest::newRow("everything absorbed") << "Text4" << "100000" << QStringList{OpaqueFilterWarning};
+    QTest::newRow("target angle 0") << "Text5"
+                                    << "0" << QStringList{TargetAngleWarning};
+    QTest::newRow("target angle 95") << "Text5"
+                                     << "95" << QStringList{TargetAngleWarning};
+    QTest::newRow("negative aluminium") << "Text3"
+                                        << "-1" << QStringList{NegativeFilterWarning};
+    QTest::newRow("negative copper") << "Text4"
+                                     << "-0.1" << QStringList{NegativeFilterWarning};
+    QTest::newRow("everything absorbed") << "Text4"
+                                         << "100000" << QStringList{OpaqueFilterWarning};
     QTest::newRow("correction first, then the rejection")
-        << "Text5" << "0" << QStringList{MinVoltageWarning, TargetAngleWarning};
+        << "Text5"
+        << "0" << QStringList{MinVoltageWarning, TargetAngleWarning};
 }
 
 void SpectrumWindowsTest::rejectedConditionsComputeNothing() {
@@ -438,6 +454,12 @@ void SpectrumWindowsTest::optionsChooseTheWaveform() {
         QCOMPARE(flow_->State().Rectification, rectification);
     }
     QVERIFY2(flow_->State().Fluence == constant, "nothing is recomputed until calculate");
+    // The arrow keys choose within the group as a click does.
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    Control(&window, "Option9")->setFocus();
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Left);
+    QVERIFY(window.findChild<QRadioButton*>("Option8")->isChecked());
+    QCOMPARE(flow_->State().Rectification, 2.0);
 
     Press(&window, "Command1");
     QVERIFY(flow_->State().Fluence != constant);
@@ -586,8 +608,8 @@ void SpectrumWindowsTest::tabFollowsTheScreenOrder() {
         QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Tab);
         order << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(order, QStringList({"Text1", "Text5", "Text2", "Text3", "Text4", "Command1",
-                                 "Command3"}));
+    QCOMPARE(order,
+             QStringList({"Text1", "Text5", "Text2", "Text3", "Text4", "Command1", "Command3"}));
 }
 
 // Integrate draws with the PlotMax that stands, whatever step left it: after the energy fluence
@@ -612,8 +634,7 @@ void SpectrumWindowsTest::integrateScalesByThePlotMaxOfTheMoment() {
     chart.ClearSurface();
     Press(&spectrum, "Command5");
 
-    QVERIFY(std::abs(HeightOf(chart, peak, Cyan) - fluenceMax / energyFluenceMax) <
-            Rows(chart, 2));
+    QVERIFY(std::abs(HeightOf(chart, peak, Cyan) - fluenceMax / energyFluenceMax) < Rows(chart, 2));
 }
 
 void SpectrumWindowsTest::energyFluenceFirstVisit() {
@@ -827,16 +848,26 @@ void SpectrumWindowsTest::nestedDuringTheAnimation_data() {
     QTest::addColumn<bool>("ended");
     QTest::addColumn<QString>("onScreen");
 
-    QTest::newRow("Form2 redo") << "Form2" << "Command3" << true << false << "Form2";
-    QTest::newRow("Form2 calculate") << "Form2" << "Command1" << true << false << "Form2";
-    QTest::newRow("Form2 integrate again") << "Form2" << "Command5" << true << false << "Form2";
-    QTest::newRow("Form2 next step") << "Form2" << "Command4" << true << false << "Form12";
-    QTest::newRow("Form2 close box") << "Form2" << "close" << false << false << "Form1";
-    QTest::newRow("Form2 end") << "Form2" << "Command2" << false << true << "Form2";
-    QTest::newRow("Form12 convert") << "Form12" << "Command2" << true << false << "Form12";
-    QTest::newRow("Form12 next step") << "Form12" << "Command4" << true << false << "Form10";
-    QTest::newRow("Form12 close box") << "Form12" << "close" << false << false << "Form1";
-    QTest::newRow("Form12 end") << "Form12" << "Command1" << false << true << "Form12";
+    QTest::newRow("Form2 redo") << "Form2"
+                                << "Command3" << true << false << "Form2";
+    QTest::newRow("Form2 calculate") << "Form2"
+                                     << "Command1" << true << false << "Form2";
+    QTest::newRow("Form2 integrate again") << "Form2"
+                                           << "Command5" << true << false << "Form2";
+    QTest::newRow("Form2 next step") << "Form2"
+                                     << "Command4" << true << false << "Form12";
+    QTest::newRow("Form2 close box") << "Form2"
+                                     << "close" << false << false << "Form1";
+    QTest::newRow("Form2 end") << "Form2"
+                               << "Command2" << false << true << "Form2";
+    QTest::newRow("Form12 convert") << "Form12"
+                                    << "Command2" << true << false << "Form12";
+    QTest::newRow("Form12 next step") << "Form12"
+                                      << "Command4" << true << false << "Form10";
+    QTest::newRow("Form12 close box") << "Form12"
+                                      << "close" << false << false << "Form1";
+    QTest::newRow("Form12 end") << "Form12"
+                                << "Command1" << false << true << "Form12";
 }
 
 // Clicks that arrive while the bars fill run at once; the animation goes on with what they left,
