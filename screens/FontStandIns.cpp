@@ -39,7 +39,10 @@ void InstallFontStandIns() {
 QFont PointFont(const QString& family, double points) {
     QFont font(family);
     font.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)));
-    if (family == QString::fromUtf8(kRoundedGothic)) font.setStretch(kRoundedGothicStretch);
+    // Always set: a width left unset is inherited from the parent widget's font, and would
+    // condense every other family on a window whose own font is the rounded gothic.
+    font.setStretch(family == QString::fromUtf8(kRoundedGothic) ? kRoundedGothicStretch
+                                                                : int(QFont::Unstretched));
     return font;
 }
 

@@ -50,6 +50,7 @@ class WindowsTest : public QObject {
     void pointsArePixelsAt96Dpi_data();
     void pointsArePixelsAt96Dpi();
     void roundedGothicKeepsTheSpectrumOverlaysInTheirGaps();
+    void aFontKeepsItsWidthUnderACondensedWindowFont();
 
   private:
     RecordedEnd end_;
@@ -282,6 +283,17 @@ void WindowsTest::roundedGothicKeepsTheSpectrumOverlaysInTheirGaps() {
         exponentLeft + QFontMetricsF(PointFont(kRoundedGothic, 9)).horizontalAdvance("2");
     QVERIFY2(endOf("本プログラムでは，この      を 1億個 /cm") <= exponentLeft, "2 covers cm");
     QVERIFY2(exponentRight <= endOf("本プログラムでは，この      を 1億個 /cm  "), "2 covers と");
+}
+
+// Only the rounded gothic is condensed; a control in another family on a window whose font is the
+// rounded gothic keeps its full width.
+void WindowsTest::aFontKeepsItsWidthUnderACondensedWindowFont() {
+    QWidget window;
+    window.setFont(PointFont(kRoundedGothic, 14.25));
+    QWidget control(&window);
+    control.setFont(PointFont(kTimesNewRoman, 20.25));
+    QCOMPARE(control.font().stretch(), int(QFont::Unstretched));
+    QVERIFY(window.font().stretch() < int(QFont::Unstretched));
 }
 
 QTEST_MAIN(WindowsTest)
