@@ -6,10 +6,12 @@
 #include <QRadioButton>
 #include <QWidget>
 #include <map>
+#include <vector>
 
 #include "ChartSurface.h"
 #include "CommandButton.h"
 #include "FontStandIns.h"
+#include "OverlaidLabel.h"
 #include "PictureArea.h"
 #include "ShapeControl.h"
 
@@ -56,7 +58,7 @@ void SetBackground(QWidget& widget, Rgb rgb) {
 QString Text(const ControlRow& row) { return QString::fromUtf8(row.text ? row.text : ""); }
 
 QWidget* MakeLabel(QWidget* parent, const ControlRow& row) {
-    auto* label = new QLabel(Text(row), parent);
+    auto* label = new OverlaidLabel(Text(row), parent);
     label->setAlignment(ToAlignment(row.align));
     SetColour(*label, QPalette::WindowText, row.colour);
     SetBackground(*label, row.background);
@@ -156,6 +158,7 @@ QFont RowFont(const FontSpec& spec, const QFont& windowFont) {
 
 void BuildControls(QWidget& window, ControlTable rows, const QFont& windowFont) {
     std::map<QString, QWidget*> containers;
+    std::vector<OverlaidLabel*> textSized;
     for (const ControlRow& row : rows) {
         QWidget* parent = &window;
         if (row.container) {
@@ -174,7 +177,11 @@ void BuildControls(QWidget& window, ControlTable rows, const QFont& windowFont) 
         if (!row.visible) control->hide();
         if (row.sendToBack) control->lower();
         containers[control->objectName()] = control;
+        if (row.kind == ControlKind::Label && row.place.width == 0)
+            textSized.push_back(static_cast<OverlaidLabel*>(control));
     }
+    // Once every overlay is made.
+    for (OverlaidLabel* label : textSized) FitToOverlays(*label);
 }
 
 }  // namespace kivora

@@ -56,6 +56,9 @@ FormBase::FormBase(ScreenFlow& flow, const FormLayout& layout)
     setWindowIcon(WindowIcon());
     const QFont font = RowFont(layout.font, QFont());
     setFont(font);
+    // Controls made on the window see its nominal size: labels fitted to their overlays stay
+    // within it.
+    resize(NominalClientSize(layout));
     BuildControls(*this, layout.controls, font);
     setFixedSize(NominalClientSize(layout).expandedTo(Reach(*this)));
 }

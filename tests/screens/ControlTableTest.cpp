@@ -15,7 +15,9 @@
 #include "Assets.h"
 #include "ChartSurface.h"
 #include "CommandButton.h"
+#include "ControlBuilder.h"
 #include "FontStandIns.h"
+#include "OverlaidLabel.h"
 #include "PictureArea.h"
 #include "ScreenTesting.h"
 #include "ShapeControl.h"
@@ -87,21 +89,31 @@ const QLabel* AsTextLabel(const QWidget* widget) {
 
 bool IsBlank(QChar c) { return c == u' ' || c == u'\u3000'; }
 
-// The characters of `under` whose advance overlaps `over` horizontally by more than half a pixel,
-// when they are not blanks.
+// Where character `index` begins in the label's contents: a label may space its characters to
+// give its overlays room.
+double CharacterLeft(const QLabel& label, int index) {
+    if (const auto* overlaid = qobject_cast<const OverlaidLabel*>(&label))
+        return overlaid->CharacterLeft(index);
+    return QFontMetricsF(label.font()).horizontalAdvance(label.text().left(index));
+}
+
+// The characters of `under` whose ink overlaps the ink of `over` horizontally by more than half
+// a pixel. Ink rather than advances: an exponent may stand over the side bearing of a bracket
+// without touching it.
 QString InkCovered(const QLabel& under, const QLabel& over) {
     const QFontMetricsF metrics(under.font());
     const QString text = under.text();
-    const double overLeft = over.x();
-    const double overRight = over.x() + QFontMetricsF(over.font()).horizontalAdvance(over.text());
+    const QRectF overInk = QFontMetricsF(over.font()).tightBoundingRect(over.text());
+    const double overLeft = over.x() + over.contentsRect().left() + overInk.left();
+    const double overRight = over.x() + over.contentsRect().left() + overInk.right();
     QString covered;
-    double left = under.x() + under.contentsRect().left();
     for (int i = 0; i < text.size(); ++i) {
-        const double right =
-            under.x() + under.contentsRect().left() + metrics.horizontalAdvance(text.left(i + 1));
-        if (!IsBlank(text[i]) && std::min(right, overRight) - std::max(left, overLeft) > 0.5)
+        if (IsBlank(text[i])) continue;
+        const QRectF ink = metrics.tightBoundingRect(text[i]);
+        const double origin = under.x() + under.contentsRect().left() + CharacterLeft(under, i);
+        if (std::min(origin + ink.right(), overRight) - std::max(origin + ink.left(), overLeft) >
+            0.5)
             covered += text[i];
-        left = right;
     }
     return covered;
 }
@@ -129,6 +141,8 @@ class ControlTableTest : public QObject {
     void captionsKeepTheirBlanks();
     void drawnBeneath_data();
     void drawnBeneath();
+    void labelsMakeRoomForTheirOverlays_data();
+    void labelsMakeRoomForTheirOverlays();
 
   private:
     RecordedEnd end_;
@@ -189,9 +203,17 @@ void ControlTableTest::overlaysFallIntoBlanks() {
                 if (!under || !over || under == over || under->text() == over->text()) continue;
                 // The overlay is the short text set into the gap of the longer one.
                 if (over->text().size() >= under->text().size()) continue;
-                // It stands in the line of the longer text; the next line down may reach into
-                // a label's box without being set into it.
-                if (!under->geometry().contains(over->geometry().center())) continue;
+                // It stands in the line of the longer text, with its middle in the line's box;
+                // an exponent or subscript, smaller, may stand above or below the box as long as
+                // it reaches into it. The next line down may reach into a label's box without
+                // being set into it.
+                const QRect box = under->geometry();
+                const QPoint middle = over->geometry().center();
+                const bool smaller = over->font().pixelSize() < under->font().pixelSize();
+                if (!(smaller ? box.intersects(over->geometry()) && box.left() <= middle.x() &&
+                                    middle.x() <= box.right()
+                              : box.contains(middle)))
+                    continue;
                 const QString covered = InkCovered(*under, *over);
                 QVERIFY2(covered.isEmpty(),
                          qPrintable(over->objectName() + " \"" + over->text() + "\" covers \"" +
@@ -227,6 +249,25 @@ void ControlTableTest::captionsKeepTheirBlanks_data() {
                                            << "Picture4"
                                            << ""
                                            << "　触るな！　";
+    QTest::newRow("step 1 exponent gap") << "Form9"
+                                         << "Label10"
+                                         << "(1) Ｘ線スペクトル（フルエンス）φ( E ) [cm   ] を "
+                                            "Tucker の近似式を用いて計算する"
+                                         << "";
+    QTest::newRow("step 5 ideographic spaces")
+        << "Form11"
+        << "Label3"
+        << "本プログラムでは　空気カーマ ≒ 空気衝突カーマ ≒ 空気吸収線量　とする"
+        << "";
+    QTest::newRow("step 5 full-width digit and comma")
+        << "Form11"
+        << "Label10"
+        << "(５) 空気吸収線量 d   ( E ) に，水と空気の質量エネルギー吸収係数比を乗じると"
+        << "";
+    QTest::newRow("kerma note factor") << "Form6"
+                                       << "Label13"
+                                       << "1 [keV/g] ＝ 1.602×10    ×10   [J/kg] (Gy)"
+                                       << "";
 }
 
 void ControlTableTest::captionsKeepTheirBlanks() {
@@ -274,6 +315,43 @@ void ControlTableTest::drawnBeneath() {
     QVERIFY(below->geometry().intersects(above->geometry()));
     const QObjectList& stack = below->parentWidget()->children();
     QVERIFY(stack.indexOf(below) < stack.indexOf(above));
+}
+
+void ControlTableTest::labelsMakeRoomForTheirOverlays_data() {
+    QTest::addColumn<int>("left");  // twips
+    QTest::addColumn<QString>("overlay");
+    // "ab" in the rounded gothic at 14.25 pt ends near 18 px, its two blanks near 36 px.
+    QTest::newRow("run too narrow") << 285 << "WWW";
+    QTest::newRow("text reaching under it") << 250 << "22";
+}
+
+// An overlay that would cover a character of its label, as laid out in plain metrics, is given
+// room by the label: the overlay keeps its place and the text its characters.
+void ControlTableTest::labelsMakeRoomForTheirOverlays() {
+    QFETCH(int, left);
+    QFETCH(QString, overlay);
+    const QByteArray text = overlay.toUtf8();
+    const ControlRow rows[] = {
+        {.name = "Label1", .text = "ab  cd ef", .font = {kRoundedGothic, 14.25}},
+        {.name = "Label2",
+         .place = {left, 0},
+         .text = text.constData(),
+         .font = {kMsPGothic, 9.75}},
+    };
+    QWidget window;
+    window.resize(400, 60);
+    BuildControls(window, rows, window.font());
+    const auto* under = window.findChild<QLabel*>("Label1");
+    const auto* over = window.findChild<QLabel*>("Label2");
+
+    QLabel plain(under->text());
+    plain.setFont(PointFont(kRoundedGothic, 14.25));
+    plain.move(under->pos());
+    QVERIFY2(!InkCovered(plain, *over).isEmpty(), "the overlay fits without any room made");
+
+    QCOMPARE(InkCovered(*under, *over), QString());
+    QCOMPARE(over->pos(), QPoint(Pixels(left), 0));
+    QCOMPARE(under->text(), QString("ab  cd ef"));
 }
 
 QTEST_MAIN(ControlTableTest)
