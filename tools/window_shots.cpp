@@ -1,17 +1,68 @@
-// Shows each window named on the command line, as the program would show it, and saves a picture
-// of it as OUTDIR/FormN.png. Run it under a real X server (Xvfb) for the pictures in docs/:
-//   xvfb-run -a -s "-screen 0 1400x1000x24" build/tools/window_shots docs/screenshots Form14 Form1
-// With no window names, every window is taken.
+// Saves a picture of windows as OUTDIR/FormN.png. Run it under a real X server (Xvfb) for the
+// pictures in docs/:
+//   xvfb-run -a -s "-screen 0 1600x1200x24" build/tools/window_shots --walk docs/screenshots
+//   xvfb-run -a ... build/tools/window_shots OUTDIR Form3 Form6
+// With window names, each is shown fresh, as its first showing leaves it (every window when none
+// is named). With --walk, the program is walked from the title window to the summary with the
+// default conditions, pressing each window's buttons in order, and each window is taken once its
+// step's work is done. Run from the build directory, where Mus2018.dat is.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QTest>
 #include <cstdio>
 
+#include "ChartSeams.h"
 #include "FontStandIns.h"
 #include "FormBase.h"
 #include "ScreenFlow.h"
 #include "WindowsByName.h"
+
+namespace {
+
+bool Save(kivora::FormBase& window, const QDir& out) {
+    if (!QTest::qWaitForWindowExposed(&window)) return false;
+    QTest::qWait(200);
+    return window.grab().save(out.filePath(window.objectName() + ".png"));
+}
+
+struct WalkStep {
+    const char* window;
+    std::initializer_list<const char*> work;  // buttons pressed before the picture
+    const char* leave;                        // the button that moves on
+};
+
+const WalkStep kWalk[] = {
+    {"Form14", {}, "Command1"},
+    {"Form1", {}, "Command1"},
+    {"Form9", {}, "Command1"},
+    {"Form2", {"Command1", "Command5"}, "Command4"},
+    {"Form12", {"Command2", "Command6"}, "Command4"},
+    {"Form10", {}, "Command1"},
+    {"Form5", {"Command1", "Command3"}, "Command4"},
+    {"Form4", {"Command5", "Command2"}, "Command1"},
+    {"Form11", {}, "Command1"},
+    {"Form7", {"Command1", "Command3"}, "Command4"},
+    {"Form8", {}, nullptr},
+};
+
+bool Walk(kivora::ScreenFlow& flow, const QDir& out) {
+    flow.Start();
+    for (const WalkStep& step : kWalk) {
+        const QPointer<kivora::FormBase> window = flow.Window(QString::fromUtf8(step.window));
+        if (!window || !window->isVisible()) {
+            std::fprintf(stderr, "%s is not on the screen\n", step.window);
+            return false;
+        }
+        for (const char* button : step.work) window->Find<QAbstractButton>(button)->click();
+        if (!Save(*window, out)) return false;
+        if (step.leave) window->Find<QAbstractButton>(step.leave)->click();
+    }
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -19,15 +70,25 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
     kivora::InstallFontStandIns();
     QStringList args = QApplication::arguments().mid(1);
+    const bool walk = !args.isEmpty() && args.first() == QStringLiteral("--walk");
+    if (walk) args.removeFirst();
     if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: window_shots OUTDIR [FormN ...]\n");
+        std::fprintf(stderr, "usage: window_shots [--walk] OUTDIR [FormN ...]\n");
         return 2;
     }
     const QDir out(args.takeFirst());
     if (!QDir().mkpath(out.path())) return 1;
-    if (args.isEmpty()) args = kivora::AllWindowNames();
 
-    kivora::ScreenFlow flow([] {});
+    // Nothing here may stop the walk: the bars fill without their pause, and a warning is only
+    // printed.
+    kivora::SetBarPause([] {});
+    kivora::ScreenFlow flow([] { std::_Exit(1); },
+                            [](QWidget*, const QString& text) {
+                                std::fprintf(stderr, "warning: %s\n", qPrintable(text));
+                            });
+    if (walk) return Walk(flow, out) ? 0 : 1;
+
+    if (args.isEmpty()) args = kivora::AllWindowNames();
     for (const QString& name : args) {
         if (!kivora::AllWindowNames().contains(name)) {
             std::fprintf(stderr, "no window %s\n", qPrintable(name));
@@ -35,9 +96,7 @@ int main(int argc, char* argv[]) {
         }
         kivora::FormBase& window = kivora::LoadWindowNamed(flow, name);
         window.show();
-        if (!QTest::qWaitForWindowExposed(&window)) return 1;
-        QTest::qWait(200);
-        if (!window.grab().save(out.filePath(name + ".png"))) return 1;
+        if (!Save(window, out)) return 1;
         window.hide();
     }
     return 0;
