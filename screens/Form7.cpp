@@ -202,7 +202,8 @@ void Form7::Command3Click() {
     QuantityState& state = flow().State();
     if (!AnimateBarFill(*Find<ChartSurface>("Picture3"), state.WaterDose, state)) return;
     if (flow().Window(kName) != this) return;
-    Find<QLineEdit>("Text1")->setText(QString::fromStdString(FormatScientific(state.TotalWaterDose)));
+    Find<QLineEdit>("Text1")->setText(
+        QString::fromStdString(FormatScientific(state.TotalWaterDose)));
     ShowControls({"Label17", "Label13", "Text1", "Label18", "Label20"});
     QWidget* next = Find("Command4");
     next->show();

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <algorithm>
+#include <iterator>
 
 #include "ChartSurface.h"
 #include "FontStandIns.h"
@@ -182,7 +184,8 @@ constexpr ControlRow kControls[] = {
      .place = {3360, 7800},
      .to = {9840, 7800},
      .sendToBack = true},
-    ColumnText("Label10", {3600, 8160}, "任意の ”量” に 任意値を入力し Enter を押すと、", kNoteFont),
+    ColumnText("Label10", {3600, 8160}, "任意の ”量” に 任意値を入力し Enter を押すと、",
+               kNoteFont),
     ColumnText("Label27", {3720, 8520}, "その値に対応するすべての”量”が算出できる", kNoteFont),
     {.name = "Label25",
      .place = {2400, 9120},
@@ -238,21 +241,21 @@ void Form8::ScaleInto(int k) {
 // A click into an input box empties it, ready for a new value (moving in with the keyboard does
 // not); Enter, from either key and whatever the modifiers, converts the value typed into it.
 bool Form8::eventFilter(QObject* watched, QEvent* event) {
-    for (int column = 0; column < SummaryQuantityCount; ++column) {
-        auto* box = Find<QLineEdit>(kInputBoxes[column]);
-        if (watched != box) continue;
-        if (event->type() == QEvent::MouseButtonRelease) {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() == Qt::LeftButton && box->rect().contains(mouse->position().toPoint()))
-                box->clear();
-        } else if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                ScaleInto(column + 1);
-                return true;
-            }
+    const auto* found =
+        std::find_if(std::begin(kInputBoxes), std::end(kInputBoxes),
+                     [watched](const char* box) { return watched->objectName() == box; });
+    if (found == std::end(kInputBoxes)) return FormBase::eventFilter(watched, event);
+    auto* box = static_cast<QLineEdit*>(watched);
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && box->rect().contains(mouse->position().toPoint()))
+            box->clear();
+    } else if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ScaleInto(static_cast<int>(found - std::begin(kInputBoxes)) + 1);
+            return true;
         }
-        break;
     }
     return FormBase::eventFilter(watched, event);
 }

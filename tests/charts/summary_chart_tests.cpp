@@ -33,9 +33,9 @@ Bins& ArrayOf(QuantityState& state, SummaryQuantity quantity) {
     return state.WaterDose;
 }
 
-constexpr SummaryQuantity kQuantities[] = {
-    SummaryQuantity::PhotonFluence, SummaryQuantity::EnergyFluence, SummaryQuantity::AirKerma,
-    SummaryQuantity::WaterDose};
+constexpr SummaryQuantity kQuantities[] = {SummaryQuantity::PhotonFluence,
+                                           SummaryQuantity::EnergyFluence,
+                                           SummaryQuantity::AirKerma, SummaryQuantity::WaterDose};
 
 // Each array of its own magnitude: bins 2 to 250 at half of its peak, the peak in three bins of
 // its own around bin 50, 100, 150 or 200 (in the order above), so that the middle one's column
@@ -249,10 +249,12 @@ void SummaryChartTests::waterDoseSubscriptIsSmallAndLeavesTheFontAt16Points() {
     small.setPixelSize(13);
     // The gap: from the subscript's point to just left of "(E)", below the caption's top.
     const int gapRight = d.x() + QFontMetrics(large).horizontalAdvance("D      ") - 1;
-    const QRect subscript = InkBounds(image, QRect(QPoint(sub.x(), d.y()), QPoint(gapRight, d.y() + 40)));
+    const QRect subscript =
+        InkBounds(image, QRect(QPoint(sub.x(), d.y()), QPoint(gapRight, d.y() + 40)));
     QVERIFY(subscript.isValid());
     QVERIFY2(subscript.left() >= sub.x() && subscript.top() >= sub.y(),
-             qPrintable(QString("subscript ink from %1, %2").arg(subscript.left()).arg(subscript.top())));
+             qPrintable(
+                 QString("subscript ink from %1, %2").arg(subscript.left()).arg(subscript.top())));
     QVERIFY2(subscript.height() <= QFontMetrics(small).ascent(),
              qPrintable(QString("subscript %1 px high").arg(subscript.height())));
     const QRect capital = InkBounds(image, QRect(d, QPoint(sub.x() - 1, d.y() + 40)));

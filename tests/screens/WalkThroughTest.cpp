@@ -68,8 +68,8 @@ class WalkThroughTest : public QObject {
 void WalkThroughTest::init() {
     end_ = {};
     warnings_.clear();
-    flow_ = std::make_unique<ScreenFlow>([this] { ++end_.count; },
-                                         [this](QWidget*, const QString& text) { warnings_ << text; });
+    flow_ = std::make_unique<ScreenFlow>(
+        [this] { ++end_.count; }, [this](QWidget*, const QString& text) { warnings_ << text; });
     bars_ = 0;
     SetBarPause([this] { ++bars_; });
 }
@@ -265,7 +265,8 @@ void WalkThroughTest::SecondPass() {
     QCOMPARE(TextsOf(summary, kTotalLabels), second);
     QCOMPARE(TextsOf(summary, kInputBoxes), QStringList(5, QString()));
     QVERIFY(summary->findChild<QRadioButton*>("Option1")->isChecked());
-    for (const QString& step : kStepWindows) QVERIFY2(flow_->Window(step)->isHidden(), qPrintable(step));
+    for (const QString& step : kStepWindows)
+        QVERIFY2(flow_->Window(step)->isHidden(), qPrintable(step));
 }
 
 QTEST_MAIN(WalkThroughTest)

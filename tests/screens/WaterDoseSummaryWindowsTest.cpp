@@ -29,9 +29,8 @@ using namespace kivora::testing;
 namespace {
 
 // What each button of the water dose window reveals.
-const QStringList kComputed = {"Image5",  "Label4",  "Picture3", "Label23",
-                               "Label22", "Label7",  "Label6",   "Label8",
-                               "Label9",  "Label11", "Label12",  "Picture4"};
+const QStringList kComputed = {"Image5", "Label4", "Picture3", "Label23", "Label22", "Label7",
+                               "Label6", "Label8", "Label9",   "Label11", "Label12", "Picture4"};
 const QStringList kIntegrated = {"Label17", "Label13", "Text1", "Label18", "Label20"};
 const QStringList kAlwaysShown = {"Label16",  "Label19", "Label21", "Picture1", "Label3",
                                   "Picture2", "Label5",  "Label1",  "Shape2",   "Label10",
@@ -312,7 +311,8 @@ void WaterDoseSummaryWindowsTest::nestedDuringTheAnimation() {
         QVERIFY(window->isHidden());
         QCOMPARE(bars, 299);
         QCOMPARE(state.PlotMax, Largest(state.Fluence));
-        QCOMPARE(TopRow(Chart(summary, "Picture3"), Red), UnderFrameTop(Chart(summary, "Picture3")));
+        QCOMPARE(TopRow(Chart(summary, "Picture3"), Red),
+                 UnderFrameTop(Chart(summary, "Picture3")));
         QCOMPARE(TextOf(window, "Text1"), total);
     }
     QCOMPARE(end_.count, action == "Command2" ? 1 : 0);
