@@ -13,11 +13,11 @@
 
 namespace kivora {
 
-void EndProcess() {
+void EndProcess(int status) {
     // The end can be asked for from inside a nested event loop (a bar animation that lets input
     // through, a modal box); leaving the event loops would return to them first.
     std::fflush(nullptr);
-    std::_Exit(0);
+    std::_Exit(status);
 }
 
 namespace {
@@ -45,9 +45,9 @@ ScreenFlow::~ScreenFlow() {
 
 void ScreenFlow::Start() { Show<Form14>(); }
 
-void ScreenFlow::EndProgram() {
+void ScreenFlow::EndProgram(int status) {
     HaltDrawing();
-    end_();
+    end_(status);
 }
 
 void ScreenFlow::Warn(QWidget* parent, const QString& text) const { warn_(parent, text); }
@@ -58,7 +58,7 @@ bool ScreenFlow::LoadCoefficients() {
     if (!coefficientError_) return true;
     // The window that loads is not on the screen yet at its creation: the box stands on its own.
     fail_(nullptr, QString::fromStdString(*coefficientError_));
-    EndProgram();
+    EndProgram(1);
     return false;
 }
 

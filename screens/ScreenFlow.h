@@ -16,12 +16,13 @@ namespace kivora {
 
 // How the program ends, and how a warning or an error reaches the user. Tests substitute
 // recorders.
-using ProgramEnd = std::function<void()>;
+using ProgramEnd = std::function<void(int status)>;
 using WarningPresenter = std::function<void(QWidget* parent, const QString& text)>;
 using ErrorPresenter = std::function<void(QWidget* parent, const QString& text)>;
 
-// Ends the process at once: no window is closed and no Unload handler runs.
-void EndProcess();
+// Ends the process at once with the exit status given (0 when the user ends it, non-zero when
+// it cannot go on): no window is closed and no Unload handler runs.
+void EndProcess(int status);
 // Modal boxes with an OK button, captioned with the application's name: a warning icon, or the
 // icon of an error that ends the program. The text is shown as it is, never read as markup: it
 // may name a file or quote its contents.
@@ -51,8 +52,8 @@ class ScreenFlow {
     void Hide();
 
     // Stops drawing, so that an animation running below the caller draws nothing more, then
-    // ends the program.
-    void EndProgram();
+    // ends the program with that exit status.
+    void EndProgram(int status = 0);
     void Warn(QWidget* parent, const QString& text) const;
 
     // Reads the coefficient table into the state: Mus2018.dat in the working directory, else the

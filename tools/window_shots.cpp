@@ -82,7 +82,7 @@ int main(int argc, char* argv[]) {
     // Nothing here may stop the walk: the bars fill without their pause, and a warning is only
     // printed.
     kivora::SetBarPause([] {});
-    kivora::ScreenFlow flow([] { std::_Exit(1); },
+    kivora::ScreenFlow flow([](int) { std::_Exit(1); },
                             [](QWidget*, const QString& text) {
                                 std::fprintf(stderr, "warning: %s\n", qPrintable(text));
                             });

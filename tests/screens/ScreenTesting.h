@@ -15,12 +15,14 @@ namespace kivora::testing {
 
 struct RecordedEnd {
     int count = 0;
+    int status = 0;  // of the last end
     bool drawingHaltedFirst = false;
 };
 
 inline std::unique_ptr<ScreenFlow> RecordingFlow(RecordedEnd& end) {
-    return std::make_unique<ScreenFlow>([&end] {
+    return std::make_unique<ScreenFlow>([&end](int status) {
         ++end.count;
+        end.status = status;
         end.drawingHaltedFirst = DrawingHalted();
     });
 }

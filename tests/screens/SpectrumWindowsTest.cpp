@@ -42,6 +42,7 @@ const QStringList kForm12Integrated = {"Label4",  "Label5", "Label2(1)",
 // What the flow's seams saw: the end of the program, the warnings and the errors, in order.
 struct Seen {
     int ends = 0;
+    int endStatus = 0;
     QStringList warnings;
     QStringList errors;
     // Runs while a warning box is up: what the window shows at that moment.
@@ -50,7 +51,10 @@ struct Seen {
 
 std::unique_ptr<ScreenFlow> RecordingFlow(Seen& seen) {
     return std::make_unique<ScreenFlow>(
-        [&seen] { ++seen.ends; },
+        [&seen](int status) {
+            ++seen.ends;
+            seen.endStatus = status;
+        },
         [&seen](QWidget*, const QString& text) {
             seen.warnings << text;
             if (seen.duringWarning) seen.duringWarning();
@@ -549,6 +553,7 @@ void SpectrumWindowsTest::unreadableCoefficientFileEndsTheProgram() {
         OpenSpectrum();
 
     QCOMPARE(seen_.ends, 1);
+    QVERIFY2(seen_.endStatus != 0, "a program that cannot go on must not report success");
     QCOMPARE(seen_.errors.size(), 1);
     QVERIFY2(seen_.errors[0].contains("Mus2018.dat"), qPrintable(seen_.errors[0]));
     QVERIFY(flow_->CoefficientError());

@@ -68,8 +68,9 @@ class WalkThroughTest : public QObject {
 void WalkThroughTest::init() {
     end_ = {};
     warnings_.clear();
-    flow_ = std::make_unique<ScreenFlow>(
-        [this] { ++end_.count; }, [this](QWidget*, const QString& text) { warnings_ << text; });
+    flow_ =
+        std::make_unique<ScreenFlow>([this](int) { ++end_.count; },
+                                     [this](QWidget*, const QString& text) { warnings_ << text; });
     bars_ = 0;
     SetBarPause([this] { ++bars_; });
 }
