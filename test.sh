@@ -7,6 +7,10 @@ cd "$(dirname "$0")"
 
 ./tools/install-deps.sh
 jobs=$(nproc)
+
+# One style: every C++ file as .clang-format lays it out (fix with clang-format -i).
+find app bench charts core screens tests tools \( -name '*.cpp' -o -name '*.h' \) -print0 |
+  xargs -0 clang-format --dry-run --Werror
 export QT_QPA_PLATFORM=offscreen
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "BeamQuality.h"
-#include "Coefficients.h"
-#include "NumberText.h"
-#include "Spectrum.h"
-#include "SummaryConversion.h"
-#include "WholeChain.h"
+#include "core/BeamQuality.h"
+#include "core/Coefficients.h"
+#include "core/NumberText.h"
+#include "core/Spectrum.h"
+#include "core/SummaryConversion.h"
+#include "core/WholeChain.h"
 
 namespace {
 

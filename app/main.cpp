@@ -1,7 +1,7 @@
 #include <QApplication>
 
-#include "FontStandIns.h"
-#include "ScreenFlow.h"
+#include "screens/FontStandIns.h"
+#include "screens/ScreenFlow.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "../tests/core/ReferenceSpectrum.h"
-#include "Coefficients.h"
-#include "Spectrum.h"
-#include "WholeChain.h"
+#include "core/Coefficients.h"
+#include "core/Spectrum.h"
+#include "core/WholeChain.h"
+#include "tests/core/ReferenceSpectrum.h"
 
 namespace {
 

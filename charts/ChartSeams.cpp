@@ -1,4 +1,4 @@
-#include "ChartSeams.h"
+#include "charts/ChartSeams.h"
 
 #include <cmath>
 

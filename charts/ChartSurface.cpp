@@ -1,4 +1,4 @@
-#include "ChartSurface.h"
+#include "charts/ChartSurface.h"
 
 #include <qdrawutil.h>
 

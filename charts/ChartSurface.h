@@ -7,7 +7,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "PaletteColour.h"
+#include "charts/PaletteColour.h"
 
 class QPainter;
 

@@ -1,4 +1,4 @@
-#include "PaletteColour.h"
+#include "charts/PaletteColour.h"
 
 #include <array>
 

@@ -1,11 +1,11 @@
-#include "SpectrumChart.h"
+#include "charts/SpectrumChart.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 #include <algorithm>
 #include <cmath>
 
-#include "ChartSeams.h"
+#include "charts/ChartSeams.h"
 
 namespace kivora {
 namespace {

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "ChartSurface.h"
-#include "QuantityState.h"
+#include "charts/ChartSurface.h"
+#include "core/QuantityState.h"
 
 namespace kivora {
 

@@ -1,7 +1,7 @@
-#include "SummaryChart.h"
+#include "charts/SummaryChart.h"
 
-#include "ChartSeams.h"
-#include "SpectrumChart.h"
+#include "charts/ChartSeams.h"
+#include "charts/SpectrumChart.h"
 
 namespace kivora {
 namespace {

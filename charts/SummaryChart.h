@@ -2,8 +2,8 @@
 // The summary's spectrum chart: one of the four binned quantities, scaled to its own largest bin
 // and drawn in one go.
 
-#include "ChartSurface.h"
-#include "QuantityState.h"
+#include "charts/ChartSurface.h"
+#include "core/QuantityState.h"
 
 namespace kivora {
 

@@ -1,4 +1,4 @@
-#include "BeamQuality.h"
+#include "core/BeamQuality.h"
 
 #include <cmath>
 

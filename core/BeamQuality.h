@@ -1,15 +1,15 @@
 #pragma once
 // Figures that describe the quality of a computed beam.
 
-#include "QuantityState.h"
+#include "core/QuantityState.h"
 
 namespace kivora {
 
 struct BeamQuality {
-    double MeanEnergy = 0;  // Ψ/Φ, keV
-    double HVL1 = 0;        // mm Al that halves the air kerma
-    double HVL2 = 0;        // further mm Al that halves it again
-    double Homogeneity = 0; // HVL1 / HVL2
+    double MeanEnergy = 0;   // Ψ/Φ, keV
+    double HVL1 = 0;         // mm Al that halves the air kerma
+    double HVL2 = 0;         // further mm Al that halves it again
+    double Homogeneity = 0;  // HVL1 / HVL2
 };
 
 // Air kerma behind t mm of extra aluminium (narrow beam):

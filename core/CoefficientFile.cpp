@@ -1,8 +1,8 @@
-#include "CoefficientFile.h"
+#include "core/CoefficientFile.h"
 
 #include <system_error>
 
-#include "Coefficients.h"
+#include "core/Coefficients.h"
 
 namespace kivora {
 

@@ -1,4 +1,4 @@
-#include "Coefficients.h"
+#include "core/Coefficients.h"
 
 #include <array>
 #include <charconv>
@@ -22,7 +22,7 @@ struct Item {
 // Splits the stream into items at commas and line breaks. Blank lines are skipped; an empty
 // item between separators on a line is reported as such.
 class ItemReader {
-public:
+  public:
     explicit ItemReader(std::istream& in) : in_(in) {}
 
     enum class Status { Item, End, Empty, TooLong };
@@ -55,7 +55,7 @@ public:
         }
     }
 
-private:
+  private:
     static std::string_view Trimmed(std::string_view s) {
         const auto first = s.find_first_not_of(" \t\r");
         if (first == std::string_view::npos) return {};
@@ -89,12 +89,13 @@ bool ParseItem(const std::string& text, double& value) {
 
 }  // namespace
 
-std::optional<std::string> LoadCoefficients(QuantityState& state, const std::filesystem::path& file) {
+std::optional<std::string> LoadCoefficients(QuantityState& state,
+                                            const std::filesystem::path& file) {
     std::error_code ignored;
     const std::filesystem::path tried = std::filesystem::absolute(file, ignored);
     const auto fail = [&](const std::string& cause) {
-        return "係数ファイル " + std::string(CoefficientFileName) + " を読み込めません。\n場所: " +
-               tried.string() + "\n原因: " + cause;
+        return "係数ファイル " + std::string(CoefficientFileName) +
+               " を読み込めません。\n場所: " + tried.string() + "\n原因: " + cause;
     };
 
     if (std::filesystem::is_directory(file, ignored)) return fail("ファイルではなくフォルダです");

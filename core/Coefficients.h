@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "QuantityState.h"
+#include "core/QuantityState.h"
 
 namespace kivora {
 

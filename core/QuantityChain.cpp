@@ -1,4 +1,4 @@
-#include "QuantityChain.h"
+#include "core/QuantityChain.h"
 
 namespace kivora {
 namespace {

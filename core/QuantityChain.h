@@ -3,7 +3,7 @@
 // its bins 1..300 and total from scratch and records its largest bin in PlotMax (strictly
 // greater wins, so PlotMax stays 0 for an all-zero array).
 
-#include "QuantityState.h"
+#include "core/QuantityState.h"
 
 namespace kivora {
 

@@ -32,9 +32,9 @@ struct QuantityState {
     Bins MuEnWater{};  // water, mass energy-absorption, cm²/g
     Bins MuEnRatio{};  // MuEnWater / MuEnAir
 
-    double Rectification = 0;  // 1 constant potential, 2 three-phase 12-pulse, 3 single-phase
-    double NormFactor = 0;     // factor that scaled the last spectrum to ReferenceFluence
-    double TotalFluence = 0;   // Φ, photons/cm²
+    double Rectification = 0;       // 1 constant potential, 2 three-phase 12-pulse, 3 single-phase
+    double NormFactor = 0;          // factor that scaled the last spectrum to ReferenceFluence
+    double TotalFluence = 0;        // Φ, photons/cm²
     double TotalEnergyFluence = 0;  // Ψ, keV/cm²
     double TotalAirKerma = 0;       // Ka, Gy
     double Exposure = 0;            // X, C/kg

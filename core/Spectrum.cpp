@@ -1,4 +1,4 @@
-#include "Spectrum.h"
+#include "core/Spectrum.h"
 
 #include <algorithm>
 #include <array>

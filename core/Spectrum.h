@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "QuantityState.h"
+#include "core/QuantityState.h"
 
 namespace kivora {
 

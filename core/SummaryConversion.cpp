@@ -1,6 +1,6 @@
-#include "SummaryConversion.h"
+#include "core/SummaryConversion.h"
 
-#include "NumberText.h"
+#include "core/NumberText.h"
 
 namespace kivora {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "QuantityState.h"
+#include "core/QuantityState.h"
 
 namespace kivora {
 

@@ -1,7 +1,7 @@
-#include "WholeChain.h"
+#include "core/WholeChain.h"
 
-#include "NumberText.h"
-#include "QuantityChain.h"
+#include "core/NumberText.h"
+#include "core/QuantityChain.h"
 
 namespace kivora {
 

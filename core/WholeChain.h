@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "QuantityState.h"
-#include "Spectrum.h"
+#include "core/QuantityState.h"
+#include "core/Spectrum.h"
 
 namespace kivora {
 

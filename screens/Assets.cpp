@@ -1,4 +1,4 @@
-#include "Assets.h"
+#include "screens/Assets.h"
 
 #include <QHash>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "CommandButton.h"
+#include "screens/CommandButton.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>

@@ -1,4 +1,4 @@
-#include "ControlBuilder.h"
+#include "screens/ControlBuilder.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -8,12 +8,12 @@
 #include <map>
 #include <vector>
 
-#include "ChartSurface.h"
-#include "CommandButton.h"
-#include "FontStandIns.h"
-#include "OverlaidLabel.h"
-#include "PictureArea.h"
-#include "ShapeControl.h"
+#include "charts/ChartSurface.h"
+#include "screens/CommandButton.h"
+#include "screens/FontStandIns.h"
+#include "screens/OverlaidLabel.h"
+#include "screens/PictureArea.h"
+#include "screens/ShapeControl.h"
 
 namespace kivora {
 namespace {

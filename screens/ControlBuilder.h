@@ -3,7 +3,7 @@
 
 #include <QFont>
 
-#include "ControlTable.h"
+#include "screens/ControlTable.h"
 
 class QWidget;
 

@@ -5,7 +5,7 @@
 
 #include <span>
 
-#include "Twips.h"
+#include "screens/Twips.h"
 
 namespace kivora {
 

@@ -1,4 +1,4 @@
-#include "FontStandIns.h"
+#include "screens/FontStandIns.h"
 
 #include <QApplication>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "Form1.h"
+#include "screens/Form1.h"
 
-#include "FontStandIns.h"
-#include "Form9.h"
-#include "ScreenFlow.h"
+#include "screens/FontStandIns.h"
+#include "screens/Form9.h"
+#include "screens/ScreenFlow.h"
 
 namespace kivora {
 namespace {

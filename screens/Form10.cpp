@@ -1,10 +1,10 @@
-#include "Form10.h"
+#include "screens/Form10.h"
 
-#include "FontStandIns.h"
-#include "Form12.h"
-#include "Form5.h"
-#include "Form6.h"
-#include "ScreenFlow.h"
+#include "screens/FontStandIns.h"
+#include "screens/Form12.h"
+#include "screens/Form5.h"
+#include "screens/Form6.h"
+#include "screens/ScreenFlow.h"
 
 namespace kivora {
 namespace {

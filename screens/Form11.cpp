@@ -1,8 +1,8 @@
-#include "Form11.h"
+#include "screens/Form11.h"
 
-#include "FontStandIns.h"
-#include "Form7.h"
-#include "ScreenFlow.h"
+#include "screens/FontStandIns.h"
+#include "screens/Form7.h"
+#include "screens/ScreenFlow.h"
 
 namespace kivora {
 namespace {

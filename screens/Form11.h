@@ -1,5 +1,5 @@
 #pragma once
-#include "FormBase.h"
+#include "screens/FormBase.h"
 
 namespace kivora {
 

@@ -1,17 +1,17 @@
-#include "Form12.h"
+#include "screens/Form12.h"
 
 #include <QLabel>
 #include <QLineEdit>
 
-#include "ChartSurface.h"
-#include "FontStandIns.h"
-#include "Form1.h"
-#include "Form10.h"
-#include "Form5.h"
-#include "NumberText.h"
-#include "QuantityChain.h"
-#include "ScreenFlow.h"
-#include "SpectrumChart.h"
+#include "charts/ChartSurface.h"
+#include "charts/SpectrumChart.h"
+#include "core/NumberText.h"
+#include "core/QuantityChain.h"
+#include "screens/FontStandIns.h"
+#include "screens/Form1.h"
+#include "screens/Form10.h"
+#include "screens/Form5.h"
+#include "screens/ScreenFlow.h"
 
 namespace kivora {
 namespace {

@@ -1,7 +1,7 @@
-#include "Form13.h"
+#include "screens/Form13.h"
 
-#include "FontStandIns.h"
-#include "ScreenFlow.h"
+#include "screens/FontStandIns.h"
+#include "screens/ScreenFlow.h"
 
 namespace kivora {
 namespace {

@@ -1,8 +1,8 @@
-#include "Form14.h"
+#include "screens/Form14.h"
 
-#include "FontStandIns.h"
-#include "Form1.h"
-#include "ScreenFlow.h"
+#include "screens/FontStandIns.h"
+#include "screens/Form1.h"
+#include "screens/ScreenFlow.h"
 
 namespace kivora {
 namespace {

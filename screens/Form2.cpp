@@ -1,16 +1,16 @@
-#include "Form2.h"
+#include "screens/Form2.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "ChartSurface.h"
-#include "FontStandIns.h"
-#include "Form1.h"
-#include "Form12.h"
-#include "NumberText.h"
-#include "ScreenFlow.h"
-#include "Spectrum.h"
-#include "SpectrumChart.h"
+#include "charts/ChartSurface.h"
+#include "charts/SpectrumChart.h"
+#include "core/NumberText.h"
+#include "core/Spectrum.h"
+#include "screens/FontStandIns.h"
+#include "screens/Form1.h"
+#include "screens/Form12.h"
+#include "screens/ScreenFlow.h"
 
 namespace kivora {
 namespace {

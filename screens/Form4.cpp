@@ -1,18 +1,18 @@
-#include "Form4.h"
+#include "screens/Form4.h"
 
 #include <QLabel>
 #include <QLineEdit>
 
-#include "ChartSurface.h"
-#include "FontStandIns.h"
-#include "Form11.h"
-#include "Form3.h"
-#include "Form5.h"
-#include "Form7.h"
-#include "NumberText.h"
-#include "QuantityChain.h"
-#include "ScreenFlow.h"
-#include "SpectrumChart.h"
+#include "charts/ChartSurface.h"
+#include "charts/SpectrumChart.h"
+#include "core/NumberText.h"
+#include "core/QuantityChain.h"
+#include "screens/FontStandIns.h"
+#include "screens/Form11.h"
+#include "screens/Form3.h"
+#include "screens/Form5.h"
+#include "screens/Form7.h"
+#include "screens/ScreenFlow.h"
 
 namespace kivora {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 #include <QString>
 
-#include "FormBase.h"
+#include "screens/FormBase.h"
 
 namespace kivora {
 

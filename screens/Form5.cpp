@@ -1,15 +1,15 @@
-#include "Form5.h"
+#include "screens/Form5.h"
 
 #include <QLineEdit>
 
-#include "ChartSurface.h"
-#include "FontStandIns.h"
-#include "Form1.h"
-#include "Form4.h"
-#include "NumberText.h"
-#include "QuantityChain.h"
-#include "ScreenFlow.h"
-#include "SpectrumChart.h"
+#include "charts/ChartSurface.h"
+#include "charts/SpectrumChart.h"
+#include "core/NumberText.h"
+#include "core/QuantityChain.h"
+#include "screens/FontStandIns.h"
+#include "screens/Form1.h"
+#include "screens/Form4.h"
+#include "screens/ScreenFlow.h"
 
 namespace kivora {
 namespace {

@@ -1,16 +1,16 @@
-#include "Form7.h"
+#include "screens/Form7.h"
 
 #include <QLineEdit>
 
-#include "ChartSurface.h"
-#include "FontStandIns.h"
-#include "Form13.h"
-#include "Form4.h"
-#include "Form8.h"
-#include "NumberText.h"
-#include "QuantityChain.h"
-#include "ScreenFlow.h"
-#include "SpectrumChart.h"
+#include "charts/ChartSurface.h"
+#include "charts/SpectrumChart.h"
+#include "core/NumberText.h"
+#include "core/QuantityChain.h"
+#include "screens/FontStandIns.h"
+#include "screens/Form13.h"
+#include "screens/Form4.h"
+#include "screens/Form8.h"
+#include "screens/ScreenFlow.h"
 
 namespace kivora {
 namespace {

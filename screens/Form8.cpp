@@ -1,4 +1,4 @@
-#include "Form8.h"
+#include "screens/Form8.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -8,18 +8,18 @@
 #include <algorithm>
 #include <iterator>
 
-#include "ChartSurface.h"
-#include "FontStandIns.h"
-#include "Form1.h"
-#include "Form12.h"
-#include "Form2.h"
-#include "Form4.h"
-#include "Form5.h"
-#include "Form7.h"
-#include "NumberText.h"
-#include "ScreenFlow.h"
-#include "SummaryChart.h"
-#include "SummaryConversion.h"
+#include "charts/ChartSurface.h"
+#include "charts/SummaryChart.h"
+#include "core/NumberText.h"
+#include "core/SummaryConversion.h"
+#include "screens/FontStandIns.h"
+#include "screens/Form1.h"
+#include "screens/Form12.h"
+#include "screens/Form2.h"
+#include "screens/Form4.h"
+#include "screens/Form5.h"
+#include "screens/Form7.h"
+#include "screens/ScreenFlow.h"
 
 namespace kivora {
 namespace {

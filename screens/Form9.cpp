@@ -1,9 +1,9 @@
-#include "Form9.h"
+#include "screens/Form9.h"
 
-#include "FontStandIns.h"
-#include "Form1.h"
-#include "Form2.h"
-#include "ScreenFlow.h"
+#include "screens/FontStandIns.h"
+#include "screens/Form1.h"
+#include "screens/Form2.h"
+#include "screens/ScreenFlow.h"
 
 namespace kivora {
 namespace {

@@ -1,4 +1,4 @@
-#include "FormBase.h"
+#include "screens/FormBase.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -10,11 +10,11 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "Assets.h"
-#include "ChartSeams.h"
-#include "ControlBuilder.h"
-#include "ScreenFlow.h"
-#include "TaskbarHint.h"
+#include "charts/ChartSeams.h"
+#include "screens/Assets.h"
+#include "screens/ControlBuilder.h"
+#include "screens/ScreenFlow.h"
+#include "screens/TaskbarHint.h"
 
 namespace kivora {
 namespace {

@@ -8,9 +8,9 @@
 #include <QWidget>
 #include <initializer_list>
 
-#include "ControlTable.h"
-#include "FontStandIns.h"
-#include "Twips.h"
+#include "screens/ControlTable.h"
+#include "screens/FontStandIns.h"
+#include "screens/Twips.h"
 
 namespace kivora {
 

@@ -1,4 +1,4 @@
-#include "InstalledData.h"
+#include "screens/InstalledData.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "OverlaidLabel.h"
+#include "screens/OverlaidLabel.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

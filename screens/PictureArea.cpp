@@ -1,8 +1,8 @@
-#include "PictureArea.h"
+#include "screens/PictureArea.h"
 
 #include <QPainter>
 
-#include "Assets.h"
+#include "screens/Assets.h"
 
 namespace kivora {
 

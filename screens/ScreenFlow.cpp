@@ -1,15 +1,15 @@
-#include "ScreenFlow.h"
+#include "screens/ScreenFlow.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
 
-#include "ChartSeams.h"
-#include "CoefficientFile.h"
-#include "Coefficients.h"
-#include "Form14.h"
-#include "InstalledData.h"
+#include "charts/ChartSeams.h"
+#include "core/CoefficientFile.h"
+#include "core/Coefficients.h"
+#include "screens/Form14.h"
+#include "screens/InstalledData.h"
 
 namespace kivora {
 

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "FormBase.h"
-#include "QuantityState.h"
+#include "core/QuantityState.h"
+#include "screens/FormBase.h"
 
 namespace kivora {
 

@@ -1,4 +1,4 @@
-#include "ShapeControl.h"
+#include "screens/ShapeControl.h"
 
 #include <QPainter>
 

@@ -6,7 +6,7 @@
 #include <QLine>
 #include <QWidget>
 
-#include "ControlTable.h"
+#include "screens/ControlTable.h"
 
 namespace kivora {
 

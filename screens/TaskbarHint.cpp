@@ -1,11 +1,10 @@
-#include "TaskbarHint.h"
-
-#include <QGuiApplication>
-#include <QWidget>
+#include "screens/TaskbarHint.h"
 
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
+#include <QGuiApplication>
+#include <QWidget>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>

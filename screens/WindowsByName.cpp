@@ -1,22 +1,22 @@
-#include "WindowsByName.h"
+#include "screens/WindowsByName.h"
 
 #include <map>
 
-#include "Form1.h"
-#include "Form10.h"
-#include "Form11.h"
-#include "Form12.h"
-#include "Form13.h"
-#include "Form14.h"
-#include "Form2.h"
-#include "Form3.h"
-#include "Form4.h"
-#include "Form5.h"
-#include "Form6.h"
-#include "Form7.h"
-#include "Form8.h"
-#include "Form9.h"
-#include "ScreenFlow.h"
+#include "screens/Form1.h"
+#include "screens/Form10.h"
+#include "screens/Form11.h"
+#include "screens/Form12.h"
+#include "screens/Form13.h"
+#include "screens/Form14.h"
+#include "screens/Form2.h"
+#include "screens/Form3.h"
+#include "screens/Form4.h"
+#include "screens/Form5.h"
+#include "screens/Form6.h"
+#include "screens/Form7.h"
+#include "screens/Form8.h"
+#include "screens/Form9.h"
+#include "screens/ScreenFlow.h"
 
 namespace kivora {
 namespace {

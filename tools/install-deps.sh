@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config clang-format
   locales
   libxcb1-dev
   qt6-base-dev qt6-svg-dev

@@ -13,11 +13,11 @@
 #include <QTest>
 #include <cstdio>
 
-#include "ChartSeams.h"
-#include "FontStandIns.h"
-#include "FormBase.h"
-#include "ScreenFlow.h"
-#include "WindowsByName.h"
+#include "charts/ChartSeams.h"
+#include "screens/FontStandIns.h"
+#include "screens/FormBase.h"
+#include "screens/ScreenFlow.h"
+#include "screens/WindowsByName.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "Coefficients.h"
-#include "Spectrum.h"
-#include "WholeChain.h"
+#include "core/Coefficients.h"
+#include "core/Spectrum.h"
+#include "core/WholeChain.h"
 
 namespace kivora {
 namespace {

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "SpectrumChart.h"
+#include "charts/SpectrumChart.h"
 
 namespace kivora::testing {
 

@@ -6,9 +6,9 @@
 #include <QtTest>
 #include <cmath>
 
-#include "ChartSeams.h"
-#include "ChartTestSupport.h"
-#include "SpectrumChart.h"
+#include "charts/ChartSeams.h"
+#include "charts/SpectrumChart.h"
+#include "tests/charts/ChartTestSupport.h"
 
 using namespace kivora;
 using namespace kivora::testing;

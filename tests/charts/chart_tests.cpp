@@ -11,9 +11,9 @@
 #include <limits>
 #include <memory>
 
-#include "ChartSeams.h"
-#include "ChartTestSupport.h"
-#include "SpectrumChart.h"
+#include "charts/ChartSeams.h"
+#include "charts/SpectrumChart.h"
+#include "tests/charts/ChartTestSupport.h"
 
 using namespace kivora;
 using namespace kivora::testing;

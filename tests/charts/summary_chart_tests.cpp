@@ -6,9 +6,9 @@
 #include <cmath>
 #include <limits>
 
-#include "ChartSeams.h"
-#include "ChartTestSupport.h"
-#include "SummaryChart.h"
+#include "charts/ChartSeams.h"
+#include "charts/SummaryChart.h"
+#include "tests/charts/ChartTestSupport.h"
 
 using namespace kivora;
 using namespace kivora::testing;

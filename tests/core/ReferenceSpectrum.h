@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "QuantityState.h"
-#include "Spectrum.h"
+#include "core/QuantityState.h"
+#include "core/Spectrum.h"
 
 namespace kivora::reference {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "BeamQuality.h"
+#include "core/BeamQuality.h"
 
 namespace kivora {
 namespace {

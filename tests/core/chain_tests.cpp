@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "Coefficients.h"
-#include "NumberText.h"
-#include "QuantityChain.h"
-#include "WholeChain.h"
+#include "core/Coefficients.h"
+#include "core/NumberText.h"
+#include "core/QuantityChain.h"
+#include "core/WholeChain.h"
 
 namespace kivora {
 namespace {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
-#include "CoefficientFile.h"
-#include "Coefficients.h"
+#include "core/CoefficientFile.h"
+#include "core/Coefficients.h"
 
 namespace kivora {
 namespace {
@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 // working directory <root>/work. The data folder is spelled as the program computes it, from
 // its own folder: <root>/bin/../share/kivora.
 class CoefficientLookup : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root_ = fs::temp_directory_path() /
                 ("kivora-lookup-" + std::to_string(::getpid()) + "-" +
@@ -64,8 +64,8 @@ TEST_F(CoefficientLookup, PrefersTheWorkingDirectoryThenTheInstalledCopy) {
         {"a folder named Mus2018.dat is passed over", Entry::Folder, true, true, Expect::Installed},
         {"installed but the table is gone: name the installed copy", Entry::None, true, false,
          Expect::Installed},
-        {"not installed, nothing anywhere: name the working directory's", Entry::None, false,
-         false, Expect::Local},
+        {"not installed, nothing anywhere: name the working directory's", Entry::None, false, false,
+         Expect::Local},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

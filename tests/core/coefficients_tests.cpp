@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
-#include "Coefficients.h"
+#include "core/Coefficients.h"
 
 namespace kivora {
 namespace {
@@ -29,7 +29,7 @@ std::string Items(const std::function<std::string(int)>& separator, int count = 
 std::string OneRecordPerLine(int n) { return n % 7 == 6 ? "\n" : ","; }
 
 class CoefficientFile : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                ("kivora-coefficients-" + std::to_string(::getpid()) + "-" +
@@ -44,7 +44,8 @@ protected:
     // A state whose every coefficient and TotalFluence hold a sentinel, to see what a load changes.
     static QuantityState Sentinel() {
         QuantityState s;
-        for (Bins* column : {&s.MuW, &s.MuAl, &s.MuCu, &s.MuTrAir, &s.MuEnAir, &s.MuEnWater, &s.MuEnRatio})
+        for (Bins* column :
+             {&s.MuW, &s.MuAl, &s.MuCu, &s.MuTrAir, &s.MuEnAir, &s.MuEnWater, &s.MuEnRatio})
             column->fill(-7);
         s.TotalFluence = -7;
         return s;
@@ -79,10 +80,12 @@ TEST_F(CoefficientFile, AnyLayoutOfTheSameItemsLoadsTheSameTable) {
 
     const std::pair<const char*, std::string> layouts[] = {
         {"two records a line", Items([](int n) { return n % 14 == 13 ? "\n" : ","; })},
-        {"a record over two lines", Items([](int n) { return n % 7 == 6 || n % 7 == 2 ? "\n" : ","; })},
+        {"a record over two lines",
+         Items([](int n) { return n % 7 == 6 || n % 7 == 2 ? "\n" : ","; })},
         {"one item a line", Items([](int) { return "\n"; })},
         {"one line", Items([](int) { return ","; })},
-        {"CRLF and spaces around items", Items([](int n) { return n % 7 == 6 ? " \r\n" : " ,  "; })},
+        {"CRLF and spaces around items",
+         Items([](int n) { return n % 7 == 6 ? " \r\n" : " ,  "; })},
         {"blank lines between records", Items([](int n) { return n % 7 == 6 ? "\n\n  \n" : ","; })},
         {"more than 2100 items", Items(OneRecordPerLine, 2100) + "1,2,3,oops,,\n"},
     };
@@ -127,14 +130,22 @@ TEST_F(CoefficientFile, AFaultyFileIsReportedAndLeavesTheTableAsItWas) {
         {"empty", [] { return std::string(); }, {"ですが 0 個"}},
         {"letters", [&] { return withItem(9, "abc"); }, {"レコード 2 の 3 番目", "2 行目", "abc"}},
         {"comma decimal", [&] { return withItem(15, "1;5"); }, {"レコード 3 の 2 番目", "1;5"}},
-        {"number with a unit", [&] { return withItem(1, "3.2cm"); }, {"レコード 1 の 2 番目", "3.2cm"}},
+        {"number with a unit",
+         [&] { return withItem(1, "3.2cm"); },
+         {"レコード 1 の 2 番目", "3.2cm"}},
         {"infinity", [&] { return withItem(20, "inf"); }, {"レコード 3 の 7 番目", "有限"}},
         {"nan", [&] { return withItem(22, "nan"); }, {"レコード 4 の 2 番目"}},
         {"overflow", [&] { return withItem(22, "1e999"); }, {"レコード 4 の 2 番目"}},
         {"empty item", [&] { return withItem(30, ""); }, {"レコード 5 の 3 番目", "空"}},
-        {"zero air absorption", [&] { return withItem(7 * 41 + 5, "0.0"); }, {"レコード 42 の 6 番目", "0 です"}},
-        {"endless item", [] { return std::string(100000, '7'); }, {"レコード 1 の 1 番目", "長すぎ"}},
-        {"binary", [&] { return withItem(3, std::string("\x01\xff", 2)); }, {"レコード 1 の 4 番目", "??"}},
+        {"zero air absorption",
+         [&] { return withItem(7 * 41 + 5, "0.0"); },
+         {"レコード 42 の 6 番目", "0 です"}},
+        {"endless item",
+         [] { return std::string(100000, '7'); },
+         {"レコード 1 の 1 番目", "長すぎ"}},
+        {"binary",
+         [&] { return withItem(3, std::string("\x01\xff", 2)); },
+         {"レコード 1 の 4 番目", "??"}},
     };
     for (const BadFile& bad : cases) {
         Write(bad.text());

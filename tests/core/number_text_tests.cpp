@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "NumberText.h"
+#include "core/NumberText.h"
 
 namespace kivora {
 namespace {

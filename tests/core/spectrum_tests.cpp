@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <numeric>
 
-#include "Coefficients.h"
-#include "QuantityChain.h"
-#include "ReferenceSpectrum.h"
-#include "Spectrum.h"
+#include "core/Coefficients.h"
+#include "core/QuantityChain.h"
+#include "core/Spectrum.h"
+#include "tests/core/ReferenceSpectrum.h"
 
 namespace kivora {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "NumberText.h"
-#include "SummaryConversion.h"
+#include "core/NumberText.h"
+#include "core/SummaryConversion.h"
 
 namespace kivora {
 namespace {

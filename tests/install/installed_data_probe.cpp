@@ -3,9 +3,9 @@
 #include <QCoreApplication>
 #include <iostream>
 
-#include "CoefficientFile.h"
-#include "Coefficients.h"
-#include "InstalledData.h"
+#include "core/CoefficientFile.h"
+#include "core/Coefficients.h"
+#include "screens/InstalledData.h"
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);

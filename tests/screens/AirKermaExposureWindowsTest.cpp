@@ -8,16 +8,16 @@
 #include <cmath>
 #include <limits>
 
-#include "ChartSurface.h"
-#include "ChartTestSupport.h"
-#include "FontStandIns.h"
-#include "Form1.h"
-#include "Form11.h"
-#include "Form3.h"
-#include "Form4.h"
-#include "Form5.h"
-#include "Form7.h"
-#include "ScreenTesting.h"
+#include "charts/ChartSurface.h"
+#include "screens/FontStandIns.h"
+#include "screens/Form1.h"
+#include "screens/Form11.h"
+#include "screens/Form3.h"
+#include "screens/Form4.h"
+#include "screens/Form5.h"
+#include "screens/Form7.h"
+#include "tests/charts/ChartTestSupport.h"
+#include "tests/screens/ScreenTesting.h"
 
 using namespace kivora;
 using namespace kivora::testing;

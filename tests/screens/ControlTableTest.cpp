@@ -12,15 +12,15 @@
 #include <QRadioButton>
 #include <map>
 
-#include "Assets.h"
-#include "ChartSurface.h"
-#include "CommandButton.h"
-#include "ControlBuilder.h"
-#include "FontStandIns.h"
-#include "OverlaidLabel.h"
-#include "PictureArea.h"
-#include "ScreenTesting.h"
-#include "ShapeControl.h"
+#include "charts/ChartSurface.h"
+#include "screens/Assets.h"
+#include "screens/CommandButton.h"
+#include "screens/ControlBuilder.h"
+#include "screens/FontStandIns.h"
+#include "screens/OverlaidLabel.h"
+#include "screens/PictureArea.h"
+#include "screens/ShapeControl.h"
+#include "tests/screens/ScreenTesting.h"
 
 using namespace kivora;
 using namespace kivora::testing;

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "FontStandIns.h"
-#include "ScreenFlow.h"
+#include "screens/FontStandIns.h"
+#include "screens/ScreenFlow.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);

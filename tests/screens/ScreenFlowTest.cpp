@@ -5,8 +5,8 @@
 #include <QProcess>
 #include <QTimer>
 
-#include "FontStandIns.h"
-#include "ScreenTesting.h"
+#include "screens/FontStandIns.h"
+#include "tests/screens/ScreenTesting.h"
 
 using namespace kivora;
 using namespace kivora::testing;

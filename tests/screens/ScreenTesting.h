@@ -7,9 +7,9 @@
 #include <QTest>
 #include <memory>
 
-#include "ChartSeams.h"
-#include "ScreenFlow.h"
-#include "WindowsByName.h"
+#include "charts/ChartSeams.h"
+#include "screens/ScreenFlow.h"
+#include "screens/WindowsByName.h"
 
 namespace kivora::testing {
 

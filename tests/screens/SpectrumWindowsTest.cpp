@@ -11,15 +11,15 @@
 #include <QTimer>
 #include <cmath>
 
-#include "ChartSurface.h"
-#include "FontStandIns.h"
-#include "Form1.h"
-#include "Form10.h"
-#include "Form12.h"
-#include "Form2.h"
-#include "Form5.h"
-#include "ScreenTesting.h"
-#include "Spectrum.h"
+#include "charts/ChartSurface.h"
+#include "core/Spectrum.h"
+#include "screens/FontStandIns.h"
+#include "screens/Form1.h"
+#include "screens/Form10.h"
+#include "screens/Form12.h"
+#include "screens/Form2.h"
+#include "screens/Form5.h"
+#include "tests/screens/ScreenTesting.h"
 
 using namespace kivora;
 using namespace kivora::testing;

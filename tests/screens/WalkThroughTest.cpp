@@ -5,12 +5,12 @@
 
 #include <QRadioButton>
 
-#include "Coefficients.h"
-#include "FontStandIns.h"
-#include "ScreenTesting.h"
-#include "SummaryConversion.h"
-#include "WholeChain.h"
-#include "WindowControls.h"
+#include "core/Coefficients.h"
+#include "core/SummaryConversion.h"
+#include "core/WholeChain.h"
+#include "screens/FontStandIns.h"
+#include "tests/screens/ScreenTesting.h"
+#include "tests/screens/WindowControls.h"
 
 using namespace kivora;
 using namespace kivora::testing;

@@ -7,21 +7,21 @@
 #include <algorithm>
 #include <functional>
 
-#include "Coefficients.h"
-#include "FontStandIns.h"
-#include "Form1.h"
-#include "Form11.h"
-#include "Form12.h"
-#include "Form13.h"
-#include "Form2.h"
-#include "Form4.h"
-#include "Form5.h"
-#include "Form7.h"
-#include "Form8.h"
-#include "ScreenTesting.h"
-#include "SummaryConversion.h"
-#include "WholeChain.h"
-#include "WindowControls.h"
+#include "core/Coefficients.h"
+#include "core/SummaryConversion.h"
+#include "core/WholeChain.h"
+#include "screens/FontStandIns.h"
+#include "screens/Form1.h"
+#include "screens/Form11.h"
+#include "screens/Form12.h"
+#include "screens/Form13.h"
+#include "screens/Form2.h"
+#include "screens/Form4.h"
+#include "screens/Form5.h"
+#include "screens/Form7.h"
+#include "screens/Form8.h"
+#include "tests/screens/ScreenTesting.h"
+#include "tests/screens/WindowControls.h"
 
 using namespace kivora;
 using namespace kivora::testing;

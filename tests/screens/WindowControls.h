@@ -8,9 +8,9 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "ChartSurface.h"
-#include "ChartTestSupport.h"
-#include "NumberText.h"
+#include "charts/ChartSurface.h"
+#include "core/NumberText.h"
+#include "tests/charts/ChartTestSupport.h"
 
 namespace kivora::testing {
 

@@ -9,11 +9,11 @@
 #include <QScreen>
 #include <QTextLayout>
 
-#include "Assets.h"
-#include "FontStandIns.h"
-#include "Form14.h"
-#include "Form9.h"
-#include "ScreenTesting.h"
+#include "screens/Assets.h"
+#include "screens/FontStandIns.h"
+#include "screens/Form14.h"
+#include "screens/Form9.h"
+#include "tests/screens/ScreenTesting.h"
 
 using namespace kivora;
 using namespace kivora::testing;

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Checks that every layer includes only what lies below it: core/ nothing of Qt, charts/ or
+# screens/; charts/ nothing of screens/. Includes name their layer from the source root
+# ("core/Spectrum.h"), so the checks are plain greps. Prints each offending line.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+status=0
+offending() {
+  local what=$1 pattern=$2
+  shift 2
+  if grep -nE "$pattern" "$@"; then
+    echo "check-layers: $what" >&2
+    status=1
+  fi
+}
+
+offending "core/ includes Qt" '^#include <Q' core/*.h core/*.cpp
+offending "core/ includes a higher layer" '^#include "(charts|screens)/' core/*.h core/*.cpp
+offending "charts/ includes screens/" '^#include "screens/' charts/*.h charts/*.cpp
+offending "an include of a project header that does not name its layer" \
+  '^#include "[A-Za-z0-9_]+\.h"' core/* charts/* screens/* app/*.cpp bench/*.cpp tools/*.cpp tests/*/*.cpp tests/*/*.h
+exit $status
