@@ -6,12 +6,25 @@
 
 namespace kivora {
 
+std::optional<std::filesystem::path> FindCoefficientFile(
+    std::span<const std::filesystem::path> folders) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    for (const fs::path& folder : folders) {
+        const fs::path file = folder / CoefficientFileName;
+        if (fs::exists(file, ignored) && !fs::is_directory(file, ignored))
+            return file.lexically_normal();
+    }
+    return std::nullopt;
+}
+
 std::filesystem::path LocateCoefficientFile(const std::filesystem::path& installedDataFolder,
                                             const std::filesystem::path& workingDirectory) {
     namespace fs = std::filesystem;
     std::error_code ignored;
     const fs::path local = workingDirectory / CoefficientFileName;
-    if (fs::exists(local, ignored) && !fs::is_directory(local, ignored)) return local;
+    const fs::path here[] = {workingDirectory};
+    if (FindCoefficientFile(here)) return local;
     if (fs::is_directory(installedDataFolder, ignored))
         return (installedDataFolder / CoefficientFileName).lexically_normal();
     return local;

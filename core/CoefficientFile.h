@@ -2,6 +2,8 @@
 // Which Mus2018.dat the program reads.
 
 #include <filesystem>
+#include <optional>
+#include <span>
 
 namespace kivora {
 
@@ -14,6 +16,10 @@ namespace kivora {
 // working directory's (a program that was never installed, started from the wrong folder).
 // A `Mus2018.dat` that is a folder does not count as there; one that exists but cannot be read
 // does, so that the error names the file the user put there.
+// Mus2018.dat in the first of the folders that has one (a folder of that name does not count).
+std::optional<std::filesystem::path> FindCoefficientFile(
+    std::span<const std::filesystem::path> folders);
+
 std::filesystem::path LocateCoefficientFile(
     const std::filesystem::path& installedDataFolder,
     const std::filesystem::path& workingDirectory = std::filesystem::current_path());

@@ -1,9 +1,11 @@
 #include "core/Coefficients.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <string_view>
 #include <system_error>
 
 namespace kivora {
@@ -74,9 +76,36 @@ std::string Printable(std::string_view s) {
     return out;
 }
 
+std::string FormatBinEnergy(int bin) { return std::to_string(bin / 2) + (bin % 2 ? ".5" : ".0"); }
+
 std::string Where(int record, int item, int line) {
     return "レコード " + std::to_string(record) + " の " + std::to_string(item) + " 番目の項目（" +
            std::to_string(line) + " 行目）";
+}
+
+// A record's first item is its bin energy, 0.5·n keV, written to any number of digits: it matches
+// when it differs from 0.5·n by no more than half a unit of its last written digit (a quarter of
+// a bin at most, so that it can never name the neighbouring bin).
+bool IsEnergyOfBin(const std::string& text, double value, int bin) {
+    const std::string_view s = text;
+    const std::size_t e = s.find_first_of("eE");
+    const std::string_view mantissa = s.substr(0, e);
+    const std::size_t point = mantissa.find('.');
+    const int fractionDigits =
+        point == std::string_view::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
+    int exponent = 0;
+    if (e != std::string_view::npos) {
+        std::string_view digits = s.substr(e + 1);
+        if (!digits.empty() && digits[0] == '+') digits.remove_prefix(1);
+        // A parsed item's exponent is a valid integer; one beyond int range is far from any bin.
+        if (std::from_chars(digits.data(), digits.data() + digits.size(), exponent).ec !=
+            std::errc())
+            return false;
+    }
+    const double energy = 0.5 * bin;
+    const double halfDigit = 0.5 * std::pow(10.0, exponent - fractionDigits);
+    const double tolerance = std::min(halfDigit, 0.25) + energy * 1e-12;
+    return std::fabs(value - energy) <= tolerance;
 }
 
 bool ParseItem(const std::string& text, double& value) {
@@ -94,7 +123,7 @@ std::optional<std::string> LoadCoefficients(QuantityState& state,
     std::error_code ignored;
     const std::filesystem::path tried = std::filesystem::absolute(file, ignored);
     const auto fail = [&](const std::string& cause) {
-        return "係数ファイル " + std::string(CoefficientFileName) +
+        return "係数ファイル " + file.filename().string() +
                " を読み込めません。\n場所: " + tried.string() + "\n原因: " + cause;
     };
 
@@ -103,6 +132,16 @@ std::optional<std::string> LoadCoefficients(QuantityState& state,
     if (!in) {
         if (!std::filesystem::exists(file, ignored)) return fail("ファイルがありません");
         return fail("ファイルを開けません（読み取りが許可されていない可能性があります）");
+    }
+
+    // A table saved by a spreadsheet on Windows starts with a UTF-8 byte order mark.
+    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    for (std::size_t k = 0; k < ByteOrderMark.size(); ++k) {
+        if (in.peek() != static_cast<unsigned char>(ByteOrderMark[k])) {
+            if (k > 0) in.seekg(0);
+            break;
+        }
+        in.get();
     }
 
     std::array<double, ItemCount> items{};
@@ -130,9 +169,15 @@ std::optional<std::string> LoadCoefficients(QuantityState& state,
         if (!std::isfinite(value))
             return fail(Where(record, index, item.line) + "が有限の数値ではありません: 「" +
                         Printable(item.text) + "」");
-        if (index == 6 && value == 0)
-            return fail(Where(record, index, item.line) +
-                        "（空気の質量エネルギー吸収係数）が 0 です。水との比が求められません");
+        if (index == 1 && !IsEnergyOfBin(item.text, value, record))
+            return fail(Where(record, index, item.line) + "はエネルギー " +
+                        FormatBinEnergy(record) + " keV のはずですが「" + Printable(item.text) +
+                        "」です（レコードの順序か項目の数が違います）");
+        // Attenuation and absorption coefficients are positive; a subnormal one would turn
+        // the ratio and the kerma into infinities.
+        if (index > 1 && !(value > 0 && std::isnormal(value)))
+            return fail(Where(record, index, item.line) + "は正の係数のはずですが「" +
+                        Printable(item.text) + "」です");
         items[n] = value;
     }
 

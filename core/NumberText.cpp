@@ -98,6 +98,31 @@ double ParseNumber(std::string_view text) {
     return negative ? -value : value;
 }
 
+std::optional<double> ReadWholeNumber(std::string_view text) {
+    const std::string s = ToAscii(text);
+    std::size_t p = 0;
+    if (p < s.size() && (s[p] == '+' || s[p] == '-')) ++p;
+    bool point = false;
+    bool anyDigit = false;
+    for (; p < s.size(); ++p) {
+        if (IsDigit(s[p]))
+            anyDigit = true;
+        else if (s[p] == '.' && !point)
+            point = true;
+        else
+            break;
+    }
+    if (!anyDigit) return std::nullopt;
+    if (p < s.size() && (s[p] == 'E' || s[p] == 'e' || s[p] == 'D' || s[p] == 'd')) {
+        ++p;
+        if (p < s.size() && (s[p] == '+' || s[p] == '-')) ++p;
+        if (p == s.size() || !IsDigit(s[p])) return std::nullopt;
+        while (p < s.size() && IsDigit(s[p])) ++p;
+    }
+    if (p != s.size()) return std::nullopt;
+    return ParseNumber(s);
+}
+
 std::string FormatScientific(double value) {
     if (!std::isfinite(value)) return {};
     if (value == 0.0) return "0.000E+00";

@@ -50,27 +50,43 @@ class ScratchFolder {
     fs::path path_;
 };
 
+// Where a run's standard output goes.
+enum class Output { File, Closed, Full };
+
+struct Invocation {
+    std::vector<std::string> args;
+    fs::path program = KIVORA_CALC;
+    fs::path folder = {};  // the working directory; empty: this test's own
+    Output output = Output::File;
+};
+
 // Runs kivora-calc with exactly these arguments (no shell in between) and waits for it; its
 // standard output and error go through files, so neither can fill up and stall it.
-Outcome RunCalc(const std::vector<std::string>& args) {
+Outcome RunCalcWith(const Invocation& run) {
     const ScratchFolder scratch;
     const std::string out = (scratch.Path() / "out").string();
     const std::string err = (scratch.Path() / "err").string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (run.output == Output::Closed)
+        posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO,
+                                         run.output == Output::Full ? "/dev/full" : out.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> words{KIVORA_CALC};
-    words.insert(words.end(), args.begin(), args.end());
+    if (!run.folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, run.folder.c_str());
+    std::vector<std::string> words{run.program.string()};
+    words.insert(words.end(), run.args.begin(), run.args.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
 
     Outcome outcome;
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, KIVORA_CALC, &actions, nullptr, argv.data(), environ);
+    const int spawned =
+        posix_spawn(&pid, run.program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
     if (spawned != 0 || ::waitpid(pid, &status, 0) != pid) {
@@ -78,10 +94,11 @@ Outcome RunCalc(const std::vector<std::string>& args) {
         return outcome;
     }
     outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.out = Slurp(out);
+    if (run.output == Output::File) outcome.out = Slurp(out);
     outcome.err = Slurp(err);
     return outcome;
 }
+Outcome RunCalc(const std::vector<std::string>& args) { return RunCalcWith(Invocation{args}); }
 
 TEST(KivoraCalc, DefaultsAreThoseOfTheSpectrumWindowAndTotalsMatchTheLibrary) {
     const Outcome run = RunCalc({});
@@ -134,7 +151,7 @@ TEST(KivoraCalc, BeamQualityIsThatOfADiagnosticBeam) {
 }
 
 TEST(KivoraCalc, CorrectionsAreListedInOrderWithTheirReplacementTexts) {
-    const Outcome run = RunCalc({"--kv", "200kV", "--inherent", "0.5"});
+    const Outcome run = RunCalc({"--kv", "200", "--inherent", "0.5"});
     ASSERT_EQ(run.status, 0) << run.err;
     const json j = run.Json();
     EXPECT_EQ(j["warnings"], json::parse(R"([
@@ -143,21 +160,38 @@ TEST(KivoraCalc, CorrectionsAreListedInOrderWithTheirReplacementTexts) {
     EXPECT_EQ(j["conditions"]["TubeVoltage"], 150.0);
     EXPECT_EQ(j["conditions"]["InherentFiltration"], 1.0);
 
-    const json low = RunCalc({"--kv", "abc"}).Json();
+    const json low = RunCalc({"--as-typed", "--kv", "abc"}).Json();
     EXPECT_EQ(low["warnings"][0]["text"], "最小管電圧は 30 kV です");
     EXPECT_EQ(low["conditions"]["TubeVoltage"], 30.0);
     EXPECT_EQ(RunCalc({"--kv", "1e999"}).Json()["conditions"]["TubeVoltage"], 150.0);
 }
 
-TEST(KivoraCalc, ConditionsAreReadAsTypedTexts) {
-    const json j = RunCalc({"--kv", " 8 0 kV", "--angle", "１５", "--al", "1.5mm", "--cu", "1d-1",
-                            "--waveform", "3"})
+TEST(KivoraCalc, AsTypedReadsTheNumberAtTheStartAsTheSpectrumWindowDoes) {
+    const json j = RunCalc({"--as-typed", "--kv", " 8 0 kV", "--angle", "１５", "--al", "1.5mm",
+                            "--cu", "1d-1", "--waveform", "3"})
                        .Json();
     EXPECT_EQ(j["conditions"]["TubeVoltage"], 80.0);
     EXPECT_EQ(j["conditions"]["TargetAngle"], 15.0);
     EXPECT_EQ(j["conditions"]["AddedAluminium"], 1.5);
     EXPECT_EQ(j["conditions"]["AddedCopper"], 0.1);
     EXPECT_EQ(j["conditions"]["Rectification"], 3);
+}
+
+TEST(KivoraCalc, ValuesAreReadWhenWhollyNumbers) {
+    const json j = RunCalc({"--kv", "8e1", "--angle", "１５", "--al", "+.5", "--cu", "1d-1",
+                            "--inherent", "3."})
+                       .Json();
+    EXPECT_EQ(j["conditions"]["TubeVoltage"], 80.0);
+    EXPECT_EQ(j["conditions"]["TargetAngle"], 15.0);
+    EXPECT_EQ(j["conditions"]["AddedAluminium"], 0.5);
+    EXPECT_EQ(j["conditions"]["AddedCopper"], 0.1);
+    EXPECT_EQ(j["conditions"]["InherentFiltration"], 3.0);
+
+    // A typed minus zero is no thickness at all, and prints as such.
+    const Outcome zero = RunCalc({"--cu", "-0", "--al", "-0.0"});
+    ASSERT_EQ(zero.status, 0) << zero.err;
+    EXPECT_NE(zero.out.find("\"AddedCopper\": 0.0,"), std::string::npos) << zero.out;
+    EXPECT_NE(zero.out.find("\"AddedAluminium\": 0.0,"), std::string::npos) << zero.out;
 }
 
 TEST(KivoraCalc, RejectedConditionsPrintTheirWarningAndExitWithOne) {
@@ -187,21 +221,110 @@ TEST(KivoraCalc, ACoefficientFileErrorExitsWithTwo) {
     const Outcome truncated = RunCalc({"--coefficients", shortFile.string()});
     fs::remove(shortFile);
     EXPECT_EQ(truncated.status, 2);
-    EXPECT_NE(truncated.err.find("Mus2018.dat"), std::string::npos) << truncated.err;
+    EXPECT_NE(truncated.err.find(shortFile.filename().string()), std::string::npos)
+        << truncated.err;
+    EXPECT_EQ(truncated.err.find("Mus2018.dat"), std::string::npos) << "names the file given";
 }
 
-TEST(KivoraCalc, ABadCommandLinePrintsTheUsageAndExitsWithTwo) {
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--frobnicate"},
-                                                 {"--waveform", "4"},
-                                                 {"--waveform", "x"},
-                                                 {"--scale", "6", "1"},
-                                                 {"--scale", "1"},
-                                                 {"--repeat", "0"},
-                                                 {"stray"}}) {
+// A table whose first record is out of place: loading it fails, and the error tells which file
+// the program chose.
+void WriteBrokenTable(const fs::path& folder) {
+    fs::create_directories(folder);
+    std::ofstream(folder / CoefficientFileName) << "1.0,1,2,3,4,5,6\n";
+}
+
+TEST(KivoraCalc, TheTableIsLookedForInTheWorkingDirectoryThenInstalledThenBesideTheProgram) {
+    const ScratchFolder scratch;
+    const fs::path empty = scratch.Path() / "elsewhere";
+    fs::create_directories(empty);
+    const Outcome fromElsewhere = RunCalcWith(Invocation{{}, KIVORA_CALC, empty});
+    EXPECT_EQ(fromElsewhere.status, 0)
+        << "the copy beside the built program: " << fromElsewhere.err;
+
+    const fs::path work = scratch.Path() / "work";
+    WriteBrokenTable(work);
+    const Outcome local = RunCalcWith(Invocation{{}, KIVORA_CALC, work});
+    EXPECT_EQ(local.status, 2);
+    EXPECT_NE(local.err.find((work / CoefficientFileName).string()), std::string::npos)
+        << local.err;
+
+    // An installed layout: the program in bin/, a table in the data folder and one beside it.
+    const fs::path bin = scratch.Path() / "prefix" / "bin";
+    const fs::path data = (bin / KIVORA_DATADIR_FROM_BINDIR).lexically_normal();
+    fs::create_directories(bin);
+    fs::copy_file(KIVORA_CALC, bin / "kivora-calc");
+    fs::copy_file(fs::path(KIVORA_CALC).parent_path() / CoefficientFileName,
+                  bin / CoefficientFileName);
+    WriteBrokenTable(data);
+    const Outcome installed = RunCalcWith(Invocation{{}, bin / "kivora-calc", empty});
+    EXPECT_EQ(installed.status, 2);
+    EXPECT_NE(installed.err.find((data / CoefficientFileName).string()), std::string::npos)
+        << installed.err;
+    fs::remove(data / CoefficientFileName);
+    EXPECT_EQ(RunCalcWith(Invocation{{}, bin / "kivora-calc", empty}).status, 0);
+}
+
+// The message names the option and the value, briefly, and points to the help.
+TEST(KivoraCalc, ABadCommandLineIsNamedAndExitsWithTwo) {
+    const std::pair<std::vector<std::string>, std::vector<const char*>> cases[] = {
+        {{"--frobnicate"}, {"--frobnicate"}},
+        {{"stray"}, {"stray"}},
+        {{"--al", "abc"}, {"--al", "'abc'"}},
+        {{"--cu", "nan"}, {"--cu", "'nan'"}},
+        {{"--al", ""}, {"--al", "''"}},
+        {{"--al", "2,5"}, {"--al", "'2,5'"}},
+        {{"--kv", "8 0"}, {"--kv", "'8 0'"}},
+        {{"--kv", "0x50"}, {"--kv", "'0x50'"}},
+        {{"--angle", "12deg"}, {"--angle", "'12deg'"}},
+        {{"--inherent", "inf"}, {"--inherent", "'inf'"}},
+        {{"--scale", "3", "abc"}, {"--scale", "'abc'"}},
+        {{"--scale", "6", "1"}, {"--scale", "'6'"}},
+        {{"--scale", "1"}, {"--scale"}},
+        {{"--waveform", "4"}, {"--waveform", "'4'"}},
+        {{"--waveform", "x"}, {"--waveform", "'x'"}},
+        {{"--waveform", "2.0"}, {"--waveform", "'2.0'"}},
+        {{"--repeat", "0"}, {"--repeat", "'0'"}},
+        {{"--repeat", "-1"}, {"--repeat", "'-1'"}},
+        {{"--repeat", "abc"}, {"--repeat", "'abc'"}},
+        {{"--repeat", "99999999999"}, {"--repeat", "'99999999999'"}},
+    };
+    for (const auto& [args, parts] : cases) {
         const Outcome run = RunCalc(args);
         EXPECT_EQ(run.status, 2) << args[0];
-        EXPECT_NE(run.err.find("--kv"), std::string::npos) << args[0] << ": " << run.err;
+        for (const char* part : parts)
+            EXPECT_NE(run.err.find(part), std::string::npos) << args[0] << ": " << run.err;
+        EXPECT_NE(run.err.find("--help"), std::string::npos) << run.err;
+        EXPECT_LT(run.err.size(), 200u) << run.err;
         EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(KivoraCalc, NumbersBeyondTheRangeOfADoubleMeetTheValidation) {
+    EXPECT_EQ(RunCalc({"--kv", "-1e999"}).Json()["conditions"]["TubeVoltage"], 30.0);
+    EXPECT_EQ(RunCalc({"--al", "1e999"}).status, 1);
+    EXPECT_EQ(RunCalc({"--cu", "1e-999"}).Json()["conditions"]["AddedCopper"], 0.0);
+}
+
+TEST(KivoraCalc, VersionAndHelpGoToStandardOutput) {
+    const Outcome version = RunCalc({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("kivora-calc ") + KIVORA_VERSION + "\n");
+
+    const Outcome help = RunCalc({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* part :
+         {"--kv", "--as-typed", "--version", "kV", "degrees", "mm", "1x10^8 photons/cm^2",
+          "0.5*n keV", "fluence, energy fluence, air kerma, exposure,\nwater dose",
+          "working directory", "Exit status", "3 the\noutput"})
+        EXPECT_NE(help.out.find(part), std::string::npos) << part;
+}
+
+TEST(KivoraCalc, AFailedWriteToStandardOutputExitsWithThree) {
+    for (const Output output : {Output::Closed, Output::Full}) {
+        const Outcome run = RunCalcWith(Invocation{{}, KIVORA_CALC, {}, output});
+        EXPECT_EQ(run.status, 3) << run.err;
+        EXPECT_NE(run.err.find("could not be written"), std::string::npos) << run.err;
+        EXPECT_EQ(RunCalcWith(Invocation{{"--help"}, KIVORA_CALC, {}, output}).status, 3);
     }
 }
 
@@ -217,7 +340,7 @@ TEST(KivoraCalc, ScaleRescalesTheFiveTotalsFromOneTypedValue) {
     std::snprintf(expected, sizeof expected, "%.3E", 2 * ka);
     EXPECT_EQ(texts[2], expected);
 
-    const json zero = RunCalc({"--scale", "3", "not a number"}).Json();
+    const json zero = RunCalc({"--as-typed", "--scale", "3", "not a number"}).Json();
     for (const json& text : zero["scaled"]["texts"]) EXPECT_EQ(text, "0.000E+00");
 }
 

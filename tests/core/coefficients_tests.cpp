@@ -14,8 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Distinct, recognisable values: item k of record i is i + k/10 (item 6 never 0).
-double ItemValue(int record, int item) { return record + item / 10.0; }
+// Item 1 of record i is its energy 0.5·i keV; the coefficients are distinct, recognisable
+// values: item k of record i is i + k/10.
+double ItemValue(int record, int item) { return item == 1 ? 0.5 * record : record + item / 10.0; }
 
 // The 2100 items as text, joined by the separator that `separator(n)` gives after item n.
 std::string Items(const std::function<std::string(int)>& separator, int count = 2100) {
@@ -88,6 +89,7 @@ TEST_F(CoefficientFile, AnyLayoutOfTheSameItemsLoadsTheSameTable) {
          Items([](int n) { return n % 7 == 6 ? " \r\n" : " ,  "; })},
         {"blank lines between records", Items([](int n) { return n % 7 == 6 ? "\n\n  \n" : ","; })},
         {"more than 2100 items", Items(OneRecordPerLine, 2100) + "1,2,3,oops,,\n"},
+        {"a byte order mark", "\xEF\xBB\xBF" + Items(OneRecordPerLine)},
     };
     for (const auto& [name, text] : layouts) {
         Write(text);
@@ -139,7 +141,35 @@ TEST_F(CoefficientFile, AFaultyFileIsReportedAndLeavesTheTableAsItWas) {
         {"empty item", [&] { return withItem(30, ""); }, {"レコード 5 の 3 番目", "空"}},
         {"zero air absorption",
          [&] { return withItem(7 * 41 + 5, "0.0"); },
-         {"レコード 42 の 6 番目", "0 です"}},
+         {"レコード 42 の 6 番目", "正の係数"}},
+        {"negative coefficient",
+         [&] { return withItem(7 * 99 + 2, "-1.5"); },
+         {"レコード 100 の 3 番目", "-1.5"}},
+        {"subnormal air kerma coefficient",
+         [&] { return withItem(7 * 9 + 4, "1e-320"); },
+         {"レコード 10 の 5 番目", "1e-320"}},
+        {"zero tungsten coefficient", [&] { return withItem(1, "0"); }, {"レコード 1 の 2 番目"}},
+        {"records out of order",
+         [] {
+             std::string text = Items(OneRecordPerLine);
+             const std::size_t second = text.find('\n') + 1;
+             const std::size_t third = text.find('\n', second) + 1;
+             return text.substr(second, third - second) + text.substr(0, second) +
+                    text.substr(third);
+         },
+         {"レコード 1 の 1 番目", "0.5 keV", "「1」", "1 行目"}},
+        {"a column too many",
+         [] { return Items([](int n) { return n % 7 == 6 ? ",9.9\n" : ","; }); },
+         {"レコード 2 の 1 番目", "1.0 keV", "9.9", "1 行目"}},
+        {"energy of the neighbouring bin",
+         [&] { return withItem(7 * 149, "75.5"); },
+         {"レコード 150 の 1 番目", "75.0 keV", "150 行目"}},
+        {"energy off by more than its digits",
+         [&] { return withItem(7 * 3, "2.01"); },
+         {"レコード 4 の 1 番目"}},
+        {"a byte order mark not at the start",
+         [] { return "\n\xEF\xBB\xBF" + Items(OneRecordPerLine); },
+         {"レコード 1 の 1 番目", "???"}},
         {"endless item",
          [] { return std::string(100000, '7'); },
          {"レコード 1 の 1 番目", "長すぎ"}},
@@ -152,7 +182,6 @@ TEST_F(CoefficientFile, AFaultyFileIsReportedAndLeavesTheTableAsItWas) {
         QuantityState state = Sentinel();
         const auto error = LoadCoefficients(state, path_);
         ASSERT_TRUE(error.has_value()) << bad.name;
-        EXPECT_NE(error->find("Mus2018.dat"), std::string::npos) << bad.name;
         EXPECT_NE(error->find(path_.string()), std::string::npos) << bad.name << ": " << *error;
         for (const char* part : bad.messageParts)
             EXPECT_NE(error->find(part), std::string::npos) << bad.name << ": " << *error;
@@ -162,6 +191,30 @@ TEST_F(CoefficientFile, AFaultyFileIsReportedAndLeavesTheTableAsItWas) {
         EXPECT_EQ(state.MuEnRatio, untouched.MuEnRatio) << bad.name;
         EXPECT_EQ(state.TotalFluence, -7) << bad.name;
     }
+}
+
+TEST_F(CoefficientFile, EnergiesMatchTheirBinToTheDigitsWritten) {
+    const std::pair<const char*, bool> energies[] = {
+        {"5E-1", true},       {"0.50000", true}, {"+0.5", true},      {"5.00000E-01", true},
+        {"0.5000001", false}, {"0.54", false},   {"0.500001", false}, {"1", false},
+        {"0", false},         {"-0.5", false},   {"5", false},        {"5e-2", false},
+    };
+    for (const auto& [energy, loads] : energies) {
+        std::string text = Items(OneRecordPerLine);
+        text.replace(0, text.find(','), energy);
+        Write(text);
+        QuantityState state;
+        EXPECT_EQ(!LoadCoefficients(state, path_).has_value(), loads) << energy;
+    }
+}
+
+TEST_F(CoefficientFile, AnErrorNamesTheFileThatWasGiven) {
+    const fs::path other = dir_ / "other-table.dat";
+    QuantityState state;
+    const auto missing = LoadCoefficients(state, other);
+    ASSERT_TRUE(missing.has_value());
+    EXPECT_NE(missing->find("other-table.dat"), std::string::npos) << *missing;
+    EXPECT_EQ(missing->find("Mus2018.dat"), std::string::npos) << *missing;
 }
 
 TEST_F(CoefficientFile, AMissingFileOrAFolderIsReportedWithThePathTried) {

@@ -10,6 +10,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/NumberText.h"
 
@@ -107,6 +108,49 @@ TEST(NumberText, DoNotFollowTheLocale) {
     EXPECT_EQ(ParseNumber("1.5e-3"), 0.0015);
     EXPECT_EQ(FormatScientific(2.5), "2.500E+00");
     EXPECT_EQ(FormatScientific(-0.0012), "-1.200E-03");
+}
+
+TEST(NumberText, AWholeNumberIsReadOnlyWhenNothingElseIsInTheText) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::pair<const char*, std::optional<double>> cases[] = {
+        {"80", 80.0},
+        {"-1.5", -1.5},
+        {"+.5", 0.5},
+        {"2.", 2.0},
+        {"1e-1", 0.1},
+        {"1D-1", 0.1},
+        {"1E+2", 100.0},
+        {"１２０", 120.0},
+        {"1e999", inf},
+        {"-1e999", -inf},
+        {"1e-999", 0.0},
+        {"-0", -0.0},
+        {"", std::nullopt},
+        {"abc", std::nullopt},
+        {"nan", std::nullopt},
+        {"inf", std::nullopt},
+        {"2,5", std::nullopt},
+        {"8 0", std::nullopt},
+        {" 80", std::nullopt},
+        {"80 ", std::nullopt},
+        {"0x50", std::nullopt},
+        {"80kV", std::nullopt},
+        {"1e", std::nullopt},
+        {"1e+", std::nullopt},
+        {".", std::nullopt},
+        {"-", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"+-1", std::nullopt},
+        {"1\n", std::nullopt},
+        {"１２０ｋＶ", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases) {
+        const std::optional<double> value = ReadWholeNumber(text);
+        EXPECT_EQ(value, expected) << '"' << text << '"';
+        if (!value || !expected) continue;
+        EXPECT_EQ(std::signbit(*value), std::signbit(*expected)) << text;
+        EXPECT_EQ(*value, ParseNumber(text)) << text;
+    }
 }
 
 struct FormatCase {
