@@ -248,6 +248,10 @@ std::optional<std::string> ComputeSpectrum(QuantityState& state,
     }
     for (int i = 2; i <= 2 * t0 && i <= BinCount; ++i) fluence[i] = fluence[i] / n;
 
+    double unfiltered = 0;
+    for (int i = 1; i <= BinCount; ++i) unfiltered = unfiltered + fluence[i];
+    if (!(unfiltered > 0)) return SelfAbsorbedWarning;
+
     for (int i = 2; i <= 2 * v && i <= BinCount; ++i)
         fluence[i] = ((fluence[i] * std::exp(-(tInherent + tAluminium) * state.MuAl[i])) *
                       std::exp(-tCopper * state.MuCu[i])) /

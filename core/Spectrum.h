@@ -42,6 +42,8 @@ inline constexpr const char* TargetAngleWarning =
     "ターゲット角度は 0 度より大きく 90 度以下にして下さい";
 inline constexpr const char* NegativeFilterWarning = "付加フィルタの厚さは 0 mm 以上にして下さい";
 inline constexpr const char* OpaqueFilterWarning = "フィルタが厚すぎて X 線が透過しません";
+inline constexpr const char* SelfAbsorbedWarning =
+    "ターゲット角度が小さすぎて X 線がターゲットの外に出ません";
 
 // Tube voltage: above 150 kV → 150; at or below 30 kV → 30. Inherent filtration below
 // 1.0 mm → 1.0 mm. Pure: shows and changes nothing.
@@ -61,7 +63,9 @@ ValidatedConditions ValidateConditions(const SpectrumConditions& typed);
 // and normalised. Bin 1 is never computed.
 //
 // When the filtered spectrum sums to zero or to a non-finite value, nothing in the state
-// changes and the result is OpaqueFilterWarning.
+// changes and the result is a warning: SelfAbsorbedWarning when the target itself lets nothing
+// out (an angle so small that every path through the tungsten is opaque), OpaqueFilterWarning
+// when the filters stop what it lets out.
 std::optional<std::string> ComputeSpectrum(QuantityState& state,
                                            const SpectrumConditions& conditions);
 

@@ -200,6 +200,8 @@ TEST(KivoraCalc, RejectedConditionsPrintTheirWarningAndExitWithOne) {
         {{"--angle", "95"}, TargetAngleWarning},
         {{"--al", "-1"}, NegativeFilterWarning},
         {{"--cu", "1e5"}, OpaqueFilterWarning},
+        // Nothing leaves the target: the message blames the angle, not a filter never added.
+        {{"--angle", "1e-5"}, SelfAbsorbedWarning},
     };
     for (const auto& [args, warning] : cases) {
         const Outcome run = RunCalc(args);

@@ -280,6 +280,9 @@ TEST_F(SpectrumTest, ARejectedSpectrumLeavesThePreviousOneUntouched) {
               std::optional<std::string>(OpaqueFilterWarning));
     EXPECT_EQ(ComputeSpectrum(state, {100, 12, INFINITY, 0, 0}),
               std::optional<std::string>(OpaqueFilterWarning));
+    // A target angle so small that the tungsten lets nothing out, with no filter to blame.
+    EXPECT_EQ(ComputeSpectrum(state, {100, 1e-5, 1, 0, 0}),
+              std::optional<std::string>(SelfAbsorbedWarning));
     // A damaged table that turns attenuation into an overflowing gain.
     QuantityState damaged = state;
     damaged.MuCu.fill(-1e6);

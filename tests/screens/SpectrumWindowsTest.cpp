@@ -355,6 +355,8 @@ void SpectrumWindowsTest::rejectedConditionsComputeNothing_data() {
                                      << "-0.1" << QStringList{NegativeFilterWarning};
     QTest::newRow("everything absorbed") << "Text4"
                                          << "100000" << QStringList{OpaqueFilterWarning};
+    QTest::newRow("nothing leaves the target") << "Text5"
+                                               << "1e-5" << QStringList{SelfAbsorbedWarning};
     QTest::newRow("correction first, then the rejection")
         << "Text5"
         << "0" << QStringList{MinVoltageWarning, TargetAngleWarning};
