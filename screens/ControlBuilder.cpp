@@ -149,10 +149,11 @@ void Place(QWidget& control, const ControlRow& row) {
 
 }  // namespace
 
-QFont RowFont(const FontSpec& spec, const QFont& windowFont) {
-    QFont font = spec.family ? PointFont(QString::fromUtf8(spec.family), spec.points) : windowFont;
-    if (spec.bold) font.setBold(true);
-    if (spec.italic) font.setItalic(true);
+QFont RowFont(const FontSpec& asked, const QFont& windowFont) {
+    QFont font =
+        asked.family ? PointFont(QString::fromUtf8(asked.family), asked.points) : windowFont;
+    if (asked.bold) font.setBold(true);
+    if (asked.italic) font.setItalic(true);
     return font;
 }
 

@@ -10,7 +10,7 @@ class QWidget;
 namespace kivora {
 
 // The font a row asks for; rows that name no family take the window's font.
-QFont RowFont(const FontSpec& spec, const QFont& windowFont);
+QFont RowFont(const FontSpec& asked, const QFont& windowFont);
 
 // Creates the controls of `rows` on `window`, in order, each inside its container, so that a
 // control made later lies over those made before it (unless its row sends it to the back).
