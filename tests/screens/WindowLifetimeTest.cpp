@@ -1,0 +1,131 @@
+// Every window opened and closed many times, in a seeded random order, through the flow: the
+// number of live widgets must not grow. Closing the title window or the last window ends the
+// program through the flow's end, which is recorded here and the rounds go on.
+//
+// A round shows every window and closes it (or hides the two that have no close box), then
+// closes what the closing showed; the widgets left after each round must number as many as after
+// the first tenth of the rounds. KIVORA_WINDOW_ROUNDS in the environment sets the number of
+// rounds for a longer run by hand; the default is the compile definition of the same name, kept
+// to a few seconds (a round creates some thirty windows; fewer rounds under the sanitizers).
+
+#include <QPointer>
+#include <algorithm>
+#include <charconv>
+#include <numeric>
+#include <random>
+
+#include "charts/ChartSeams.h"
+#include "screens/FontStandIns.h"
+#include "screens/Form1.h"
+#include "screens/Form10.h"
+#include "screens/Form11.h"
+#include "screens/Form12.h"
+#include "screens/Form13.h"
+#include "screens/Form14.h"
+#include "screens/Form2.h"
+#include "screens/Form3.h"
+#include "screens/Form4.h"
+#include "screens/Form5.h"
+#include "screens/Form6.h"
+#include "screens/Form7.h"
+#include "screens/Form8.h"
+#include "screens/Form9.h"
+#include "tests/screens/ScreenTesting.h"
+
+using namespace kivora;
+using namespace kivora::testing;
+
+namespace {
+
+struct WindowKind {
+    FormBase& (*show)(ScreenFlow&);
+    void (*hide)(ScreenFlow&);
+};
+
+template <class Form>
+WindowKind KindOf() {
+    return {[](ScreenFlow& flow) -> FormBase& { return flow.Show<Form>(); },
+            [](ScreenFlow& flow) { flow.Hide<Form>(); }};
+}
+
+const std::vector<WindowKind> kWindows = {
+    KindOf<Form1>(),  KindOf<Form2>(),  KindOf<Form3>(),  KindOf<Form4>(), KindOf<Form5>(),
+    KindOf<Form6>(),  KindOf<Form7>(),  KindOf<Form8>(),  KindOf<Form9>(), KindOf<Form10>(),
+    KindOf<Form11>(), KindOf<Form12>(), KindOf<Form13>(), KindOf<Form14>()};
+
+int Rounds() {
+    const QByteArray text = qgetenv("KIVORA_WINDOW_ROUNDS");
+    int rounds = KIVORA_WINDOW_ROUNDS;
+    if (!text.isEmpty()) std::from_chars(text.data(), text.data() + text.size(), rounds);
+    return std::max(rounds, 10);
+}
+
+qsizetype LiveWidgets() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return QApplication::allWidgets().size();
+}
+
+}  // namespace
+
+class WindowLifetimeTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { InstallFontStandIns(); }
+    void openedAndClosedLeavesNoWidgetBehind();
+};
+
+void WindowLifetimeTest::openedAndClosedLeavesNoWidgetBehind() {
+    RecordedEnd end;
+    std::unique_ptr<ScreenFlow> flow = RecordingFlow(end);
+    std::mt19937 random(20261217);
+    const int rounds = Rounds();
+    const int early = rounds / 10;
+    qsizetype widgetsEarly = 0;
+    std::vector<std::size_t> order(kWindows.size());
+    std::iota(order.begin(), order.end(), 0);
+
+    for (int round = 1; round <= rounds; ++round) {
+        std::shuffle(order.begin(), order.end(), random);
+        for (std::size_t index : order) {
+            const WindowKind& kind = kWindows[index];
+            QPointer<FormBase> window = &kind.show(*flow);
+            // Each window leaves the round closed when it can be, hidden when it cannot; on the
+            // way it may be hidden and shown again, which must bring back the same window.
+            if (random() % 2) {
+                kind.hide(*flow);
+                QVERIFY(window && window->isHidden());
+                QCOMPARE(&kind.show(*flow), window.data());
+            }
+            if (window->HasCloseBox()) {
+                QVERIFY(window->close());
+                ResumeDrawing();  // the ending windows stop drawing before they end
+            } else {
+                kind.hide(*flow);
+            }
+        }
+        // Closing a window may show another (the step windows go back to the title window);
+        // those are closed too, so that the round ends with only the windows that have no close
+        // box.
+        for (bool closedOne = true; closedOne;) {
+            closedOne = false;
+            for (const QString& name : AllWindowNames())
+                if (QPointer<FormBase> left = flow->Window(name); left && left->HasCloseBox()) {
+                    QVERIFY(left->close());
+                    ResumeDrawing();
+                    closedOne = true;
+                }
+        }
+        // As the event loop would between two clicks: the closed windows go.
+        const qsizetype widgets = LiveWidgets();
+        if (round == early) widgetsEarly = widgets;
+        if (round > early) QCOMPARE(widgets, widgetsEarly);
+    }
+
+    QVERIFY2(end.count >= 2 * rounds, "the title and last windows end the program when closed");
+    TearDown(flow);
+    QCOMPARE(LiveWidgets(), 0);
+}
+
+QTEST_MAIN(WindowLifetimeTest)
+#include "WindowLifetimeTest.moc"
