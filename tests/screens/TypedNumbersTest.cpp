@@ -149,6 +149,7 @@ void TypedNumbersTest::oddTextsReadAsDefined() {
 void TypedNumbersTest::oddTextInEachBox_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
     QTest::addColumn<QStringList>("warnings");
     QTest::addColumn<QString>("boxAfter");
     QTest::addColumn<bool>("computed");
@@ -157,7 +158,7 @@ void TypedNumbersTest::oddTextInEachBox_data() {
             const TypedText& typed = OddTexts()[i];
             const Outcome& outcome = box.outcomes.at(i);
             QTest::addRow("%s %s", box.box, typed.tag)
-                << box.box << typed.text << outcome.warnings
+                << box.box << typed.text << typed.value << outcome.warnings
                 << (outcome.boxAfter.isEmpty() ? typed.text : outcome.boxAfter) << outcome.computed;
         }
 }
@@ -165,6 +166,7 @@ void TypedNumbersTest::oddTextInEachBox_data() {
 void TypedNumbersTest::oddTextInEachBox() {
     QFETCH(QString, box);
     QFETCH(QString, text);
+    QFETCH(double, value);
     QFETCH(QStringList, warnings);
     QFETCH(QString, boxAfter);
     QFETCH(bool, computed);
@@ -173,6 +175,16 @@ void TypedNumbersTest::oddTextInEachBox() {
     QVERIFY(typedInto);
     typedInto->setText(text);
     QCOMPARE(typedInto->text(), text);  // the whole text fits the box
+    // The spectrum of the defaults with the typed box's value as the number reading gives it.
+    SpectrumConditions conditions;
+    (box == "Text1"   ? conditions.TubeVoltage
+     : box == "Text5" ? conditions.TargetAngle
+     : box == "Text2" ? conditions.InherentFiltration
+     : box == "Text3" ? conditions.AddedAluminium
+                      : conditions.AddedCopper) = value;
+    QuantityState expected = flow_->State();
+    const ValidatedConditions validated = ValidateConditions(conditions);
+    if (!validated.Rejection) ComputeSpectrum(expected, validated.Conditions);
 
     QTest::mouseClick(window->findChild<QPushButton*>("Command1"), Qt::LeftButton);
 
@@ -190,6 +202,7 @@ void TypedNumbersTest::oddTextInEachBox() {
     if (computed) {
         QVERIFY2(inside > 0, "an outline is drawn");
         QVERIFY(state.PlotMax > 0);
+        QVERIFY(state.Fluence == expected.Fluence);
         const double total = std::accumulate(state.Fluence.begin() + 1, state.Fluence.end(), 0.0);
         QVERIFY2(std::abs(total - 1e8) < 1, qPrintable(QString::number(total)));
     } else {
