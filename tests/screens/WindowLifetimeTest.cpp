@@ -60,7 +60,10 @@ int Rounds() {
     return std::max(rounds, 10);
 }
 
+// As the event loop would between two clicks: pending events are handled and the closed
+// windows go.
 qsizetype LiveWidgets() {
+    QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return QApplication::allWidgets().size();
 }
@@ -116,7 +119,6 @@ void WindowLifetimeTest::openedAndClosedLeavesNoWidgetBehind() {
                     closedOne = true;
                 }
         }
-        // As the event loop would between two clicks: the closed windows go.
         const qsizetype widgets = LiveWidgets();
         if (round == early) widgetsEarly = widgets;
         if (round > early) QCOMPARE(widgets, widgetsEarly);
