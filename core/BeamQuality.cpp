@@ -1,11 +1,15 @@
 #include "core/BeamQuality.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numbers>
 
 namespace kivora {
 namespace {
 
 constexpr double StepsPerMm = 1000;  // the thicknesses are found to 0.001 mm
+constexpr double HvlStep = 1 / StepsPerMm;
 
 double Rounded(double mm) { return std::round(mm * StepsPerMm) / StepsPerMm; }
 
@@ -31,7 +35,38 @@ double ThicknessFor(const QuantityState& state, double fraction) {
     return 0.5 * (low + high);
 }
 
+// μ (cm⁻¹) of the monoenergetic beam with this half-value layer (mm); being its own inverse, it
+// also gives the half-value layer of a μ.
+double MuOfHalfValueLayer(double mm) { return 10 * std::numbers::ln2 / mm; }
+
 }  // namespace
+
+double EffectiveEnergy(const QuantityState& state, double hvlMm) {
+    if (!(hvlMm > 0) || !std::isfinite(hvlMm)) return 0;
+    double lowestMu = std::numeric_limits<double>::infinity();
+    double highestMu = 0;
+    for (int i = 1; i <= BinCount; ++i) {
+        if (!(state.MuAl[i] > 0)) continue;
+        lowestMu = std::min(lowestMu, state.MuAl[i]);
+        highestMu = std::max(highestMu, state.MuAl[i]);
+    }
+    double mu = MuOfHalfValueLayer(hvlMm);
+    if (mu < lowestMu && hvlMm <= MuOfHalfValueLayer(lowestMu) + HvlStep) mu = lowestMu;
+    if (mu > highestMu && hvlMm >= MuOfHalfValueLayer(highestMu) - HvlStep) mu = highestMu;
+    const double logMu = std::log(mu);
+    for (int i = BinCount; i > 1; --i) {
+        const double upper = state.MuAl[i];
+        const double lower = state.MuAl[i - 1];
+        if (!(upper > 0) || !(lower > 0)) continue;
+        const double logUpper = std::log(upper);
+        const double logLower = std::log(lower);
+        if (logMu < std::min(logUpper, logLower) || logMu > std::max(logUpper, logLower)) continue;
+        if (logUpper == logLower) return BinEnergy(i);
+        const double fraction = (logMu - logLower) / (logUpper - logLower);
+        return std::exp(std::lerp(std::log(BinEnergy(i - 1)), std::log(BinEnergy(i)), fraction));
+    }
+    return 0;
+}
 
 double AirKermaBehindAluminium(const QuantityState& state, double aluminiumMm) {
     double kerma = 0;
@@ -50,6 +85,7 @@ BeamQuality MeasureBeamQuality(const QuantityState& state) {
         quality.HVL2 = Rounded(quarter - half);
         quality.Homogeneity = quality.HVL1 / quality.HVL2;
     }
+    quality.EffectiveEnergy = EffectiveEnergy(state, quality.HVL1);
     return quality;
 }
 
