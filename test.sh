@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test headless: once in a plain build (then
 # builds and checks the Debian package from it) and once with AddressSanitizer and
-# UndefinedBehaviorSanitizer. Exits non-zero on any failure.
+# UndefinedBehaviorSanitizer; then fuzzes the readers of outside text for a bounded time
+# (KIVORA_FUZZ_SECONDS each, 30 by default). Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -22,3 +23,7 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKIVORA_SANITIZE=ON
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIVORA_FUZZ=ON
+cmake --build build-fuzz -j "$jobs"
+./tools/run-fuzzers.sh build-fuzz

@@ -178,6 +178,10 @@ std::optional<std::string> LoadCoefficients(QuantityState& state,
         if (index > 1 && !(value > 0 && std::isnormal(value)))
             return fail(Where(record, index, item.line) + "は正の係数のはずですが「" +
                         Printable(item.text) + "」です");
+        // The ratio of water to air enters the water dose: it must stay a normal number too.
+        if (index == ItemsPerRecord && !std::isnormal(value / items[n - 1]))
+            return fail(Where(record, index, item.line) + "の水の係数「" + Printable(item.text) +
+                        "」と空気の係数の比が数値の範囲を超えます");
         items[n] = value;
     }
 

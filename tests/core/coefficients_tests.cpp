@@ -120,12 +120,14 @@ struct BadFile {
 };
 
 TEST_F(CoefficientFile, AFaultyFileIsReportedAndLeavesTheTableAsItWas) {
-    const auto withItem = [](int n, const std::string& item) {
-        std::string text = Items(OneRecordPerLine);
+    const auto withItemIn = [](std::string text, int n, const std::string& item) {
         std::size_t start = 0;
         for (int k = 0; k < n; ++k) start = text.find_first_of(",\n", start) + 1;
         const std::size_t end = text.find_first_of(",\n", start);
         return text.replace(start, end - start, item);
+    };
+    const auto withItem = [&](int n, const std::string& item) {
+        return withItemIn(Items(OneRecordPerLine), n, item);
     };
     const BadFile cases[] = {
         {"ends early", [] { return Items(OneRecordPerLine, 2099); }, {"2100", "2099"}},
@@ -148,6 +150,12 @@ TEST_F(CoefficientFile, AFaultyFileIsReportedAndLeavesTheTableAsItWas) {
         {"subnormal air kerma coefficient",
          [&] { return withItem(7 * 9 + 4, "1e-320"); },
          {"レコード 10 の 5 番目", "1e-320"}},
+        {"water to air ratio beyond a double",
+         [&] { return withItemIn(withItem(7 * 2 + 5, "1e-300"), 7 * 2 + 6, "1e300"); },
+         {"レコード 3 の 7 番目", "1e300", "比"}},
+        {"water to air ratio below the normal numbers",
+         [&] { return withItemIn(withItem(7 * 2 + 5, "1e300"), 7 * 2 + 6, "1e-300"); },
+         {"レコード 3 の 7 番目", "比"}},
         {"zero tungsten coefficient", [&] { return withItem(1, "0"); }, {"レコード 1 の 2 番目"}},
         {"records out of order",
          [] {
