@@ -1,8 +1,13 @@
 #pragma once
-// What the bar-fill animation depends on beyond the surface: the pause after each bar, and
-// whether the program is ending. Tests replace the pause with a recorder.
+// What the charts depend on beyond the surface: the pause after each bar of the animation,
+// whether the program is ending, and the dialogs of the context menu's save items. Tests replace
+// the pause and the dialogs with recorders.
 
+#include <QString>
 #include <functional>
+#include <optional>
+
+class QWidget;
 
 namespace kivora {
 
@@ -23,5 +28,28 @@ void HaltDrawing();
 bool DrawingHalted();
 // Tests that end the program through a recorder start the next case with drawing enabled.
 void ResumeDrawing();
+
+// What a save item asks the user for.
+struct SaveRequest {
+    QString caption;
+    QString suggestedPath;
+    QString filter;  // e.g. "PNG 画像 (*.png)"
+    QString suffix;  // added to a name typed without one
+};
+// Returns the path chosen, or nothing when the user cancels.
+using SavePathAsker =
+    std::function<std::optional<QString>(QWidget* parent, const SaveRequest& request)>;
+// Shows why a file could not be saved.
+using SaveWarning = std::function<void(QWidget* parent, const QString& text)>;
+
+// The real ones: a modal save file dialog, and a modal warning box.
+std::optional<QString> AskWithFileDialog(QWidget* parent, const SaveRequest& request);
+void PresentSaveWarningBox(QWidget* parent, const QString& text);
+
+// Replace the real ones; an empty function restores them.
+void SetSavePathAsker(SavePathAsker asker);
+void SetSaveWarning(SaveWarning warning);
+std::optional<QString> AskSavePath(QWidget* parent, const SaveRequest& request);
+void WarnSaveFailed(QWidget* parent, const QString& text);
 
 }  // namespace kivora

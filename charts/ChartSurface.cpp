@@ -2,12 +2,18 @@
 
 #include <qdrawutil.h>
 
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QPen>
 #include <QRectF>
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <utility>
+
+#include "charts/ChartExport.h"
 
 namespace kivora {
 namespace {
@@ -62,6 +68,91 @@ void FillPixels(QPainter& painter, QPoint p, QPoint q, int width, const QColor& 
     painter.fillRect(QRect(topLeft, bottomRight), colour);
 }
 
+// Geometry of a target image: user units span its whole size, and line widths are given in
+// pixels of its device-independent size.
+QPointF DevicePoint(QSize size, QPointF user) {
+    return QPointF(user.x() * size.width() / ChartSurface::UserWidth,
+                   user.y() * size.height() / ChartSurface::UserHeight);
+}
+
+QPoint PinnedPixel(QSize size, QPointF device, int margin) {
+    return QPoint(PinnedFloor(device.x(), -margin, size.width() + margin),
+                  PinnedFloor(device.y(), -margin, size.height() + margin));
+}
+
+int DeviceLineWidth(int lineWidth, qreal ratio) {
+    return std::max(1, static_cast<int>(std::lround(lineWidth * ratio)));
+}
+
+// The painter works in device pixels of the image, without anti-aliasing, so that every
+// shape covers whole pixels as described for the class.
+bool BeginPainting(QPainter& painter, QImage& image) {
+    if (image.isNull() || !painter.begin(&image)) return false;
+    painter.scale(1 / image.devicePixelRatio(), 1 / image.devicePixelRatio());
+    return true;
+}
+
+bool PaintStroke(QImage& image, QPointF from, QPointF to, PaletteColour colour, int lineWidth) {
+    if (IsNaN(from) || IsNaN(to)) return false;
+    QPainter painter;
+    if (!BeginPainting(painter, image)) return false;
+    const int width = DeviceLineWidth(lineWidth, image.devicePixelRatio());
+    const int margin = width + 2;
+    const QSize size = image.size();
+    const auto pinFar = [](QPointF p) {
+        return QPointF(std::clamp(p.x(), -FarDevice, FarDevice),
+                       std::clamp(p.y(), -FarDevice, FarDevice));
+    };
+    QPointF a = pinFar(DevicePoint(size, from));
+    QPointF b = pinFar(DevicePoint(size, to));
+    const QRectF reach(-margin, -margin, size.width() + 2 * margin, size.height() + 2 * margin);
+    if (!ClipSegment(a, b, reach)) return false;
+    const QPoint p = PinnedPixel(size, a, margin);
+    const QPoint q = PinnedPixel(size, b, margin);
+    const QColor rgb = PaletteRgb(colour);
+    if (p.x() == q.x() || p.y() == q.y()) {
+        // Filled rather than stroked: the painter's own cosmetic lines and points are off by
+        // a pixel at some widths and leave out end pixels.
+        FillPixels(painter, p, q, width, rgb);
+    } else {
+        QPen pen(rgb, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+        pen.setCosmetic(true);
+        painter.setPen(pen);
+        // Through the middle of the pen's width, so that the square caps reach from p to q
+        // as a filled stroke would.
+        const QPointF middle(width / 2.0, width / 2.0);
+        painter.drawLine(QPointF(p) + middle, QPointF(q) + middle);
+    }
+    return true;
+}
+
+bool PaintFill(QImage& image, QPointF from, QPointF to, PaletteColour colour, int lineWidth) {
+    if (IsNaN(from) || IsNaN(to)) return false;
+    QPainter painter;
+    if (!BeginPainting(painter, image)) return false;
+    const int width = DeviceLineWidth(lineWidth, image.devicePixelRatio());
+    const int margin = width + 2;
+    const QSize size = image.size();
+    FillPixels(painter, PinnedPixel(size, DevicePoint(size, from), margin),
+               PinnedPixel(size, DevicePoint(size, to), margin), width, PaletteRgb(colour));
+    return true;
+}
+
+bool PaintText(QImage& image, QPointF at, const QString& text, const QFont& font) {
+    if (IsNaN(at)) return false;
+    QPainter painter;
+    if (!BeginPainting(painter, image)) return false;
+    const QPoint pixel = PinnedPixel(image.size(), DevicePoint(image.size(), at), TextReach);
+    // Back to the image's own coordinates, so that the font is scaled for the device as on
+    // any widget and not by the user units.
+    painter.resetTransform();
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(QPointF(pixel) / image.devicePixelRatio(), QSizeF()),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
+    return true;
+}
+
 }  // namespace
 
 ChartSurface::ChartSurface(QWidget* parent) : QWidget(parent) {
@@ -69,10 +160,15 @@ ChartSurface::ChartSurface(QWidget* parent) : QWidget(parent) {
     // is already shown.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_StaticContents);
+    // The menu key reaches the focused widget only; a click gives the chart the focus, while
+    // Tab still passes it by.
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 void ChartSurface::ClearSurface() {
     Canvas().fill(Qt::white);
+    commands_.clear();
+    shown_.reset();
     update();
 }
 
@@ -80,67 +176,85 @@ void ChartSurface::SetLineWidth(int pixels) { lineWidth_ = std::max(1, pixels); 
 
 void ChartSurface::DrawLine(float x1, float y1, float x2, float y2, PaletteColour colour) {
     current_ = QPointF(x2, y2);
-    Stroke(QPointF(x1, y1), current_, colour);
+    Draw(StrokeCommand{QPointF(x1, y1), current_, colour, lineWidth_});
 }
 
 void ChartSurface::DrawBox(float x1, float y1, float x2, float y2, PaletteColour colour) {
-    Stroke(QPointF(x1, y1), QPointF(x2, y1), colour);
-    Stroke(QPointF(x2, y1), QPointF(x2, y2), colour);
-    Stroke(QPointF(x2, y2), QPointF(x1, y2), colour);
-    Stroke(QPointF(x1, y2), QPointF(x1, y1), colour);
+    Draw(StrokeCommand{QPointF(x1, y1), QPointF(x2, y1), colour, lineWidth_});
+    Draw(StrokeCommand{QPointF(x2, y1), QPointF(x2, y2), colour, lineWidth_});
+    Draw(StrokeCommand{QPointF(x2, y2), QPointF(x1, y2), colour, lineWidth_});
+    Draw(StrokeCommand{QPointF(x1, y2), QPointF(x1, y1), colour, lineWidth_});
 }
 
 void ChartSurface::FillBox(float x1, float y1, float x2, float y2, PaletteColour colour) {
-    const QPointF from(x1, y1);
-    const QPointF to(x2, y2);
-    if (IsNaN(from) || IsNaN(to)) return;
-    QPainter painter;
-    if (!BeginPainting(painter)) return;
-    const int width = DeviceLineWidth();
-    const int margin = width + 2;
-    FillPixels(painter, PinnedPixel(DevicePoint(from), margin),
-               PinnedPixel(DevicePoint(to), margin), width, PaletteRgb(colour));
-    update();
+    Draw(FillCommand{QPointF(x1, y1), QPointF(x2, y2), colour, lineWidth_});
 }
 
 void ChartSurface::PlotPoint(float x, float y, PaletteColour colour) {
     current_ = QPointF(x, y);
-    Stroke(current_, current_, colour);
+    Draw(StrokeCommand{current_, current_, colour, lineWidth_});
 }
 
 void ChartSurface::LineTo(float x, float y, PaletteColour colour) {
     const QPointF from = std::exchange(current_, QPointF(x, y));
-    Stroke(from, current_, colour);
+    Draw(StrokeCommand{from, current_, colour, lineWidth_});
 }
 
 void ChartSurface::DrawText(float x, float y, const QString& text) { DrawText(x, y, text, font()); }
 
 void ChartSurface::DrawText(float x, float y, const QString& text, const QFont& font) {
-    const QPointF at(x, y);
-    if (IsNaN(at)) return;
-    QPainter painter;
-    if (!BeginPainting(painter)) return;
-    const QPoint pixel = PinnedPixel(DevicePoint(at), TextReach);
-    // Back to the image's own coordinates, so that the font is scaled for the device as on
-    // any widget and not by the user units.
-    painter.resetTransform();
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(QRectF(QPointF(pixel) / image_.devicePixelRatio(), QSizeF()),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
-    update();
+    Draw(TextCommand{QPointF(x, y), text, font});
 }
 
 const QImage& ChartSurface::Image() { return Canvas(); }
 
 QPoint ChartSurface::PixelAt(float x, float y) const {
-    return PinnedPixel(DevicePoint(QPointF(x, y)), DeviceLineWidth() + 2);
+    const QSize size = DeviceSize();
+    return PinnedPixel(size, DevicePoint(size, QPointF(x, y)),
+                       DeviceLineWidth(lineWidth_, devicePixelRatio()) + 2);
+}
+
+QImage ChartSurface::Render(int scale) const {
+    QImage image(DeviceSize() * scale, QImage::Format_RGB32);
+    if (image.isNull()) return image;
+    image.setDevicePixelRatio(devicePixelRatio() * scale);
+    image.fill(Qt::white);
+    for (const Command& command : commands_) PaintOn(image, command);
+    return image;
+}
+
+void ChartSurface::SetShownSpectrum(SpectrumQuantity quantity, const Bins& values) {
+    shown_ = ShownSpectrum{quantity, values};
+}
+
+QAction* ChartSurface::AddContextAction(const QString& text) { return addAction(text); }
+
+QMenu* ChartSurface::CreateContextMenu() {
+    auto* menu = new QMenu(this);
+    menu->addAction(QStringLiteral("画像をコピー"), this, [this] { CopyChartImage(*this); });
+    menu->addAction(QStringLiteral("画像を保存…"), this, [this] { SaveChartImage(*this); });
+    if (shown_)
+        menu->addAction(QStringLiteral("データを CSV で保存…"), this,
+                        [this] { SaveChartData(*this); });
+    if (!actions().isEmpty()) {
+        menu->addSeparator();
+        menu->addActions(actions());
+    }
+    return menu;
 }
 
 void ChartSurface::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     qDrawWinPanel(&painter, rect(), palette(), /*sunken=*/true);
     painter.drawImage(QPointF(BorderWidth, BorderWidth), Canvas());
+}
+
+// Not exec(): the menu may open from inside a bar animation's processing of input, which then
+// goes on while the menu is open, and a nested loop could outlive the surface.
+void ChartSurface::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = CreateContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 // The image follows the inside size and the device pixel ratio as they stand when drawing or
@@ -167,62 +281,23 @@ QSize ChartSurface::DeviceSize() const {
     return (QSizeF(inside) * devicePixelRatio()).toSize();
 }
 
-int ChartSurface::DeviceLineWidth() const {
-    return std::max(1, static_cast<int>(std::lround(lineWidth_ * devicePixelRatio())));
+void ChartSurface::Draw(Command command) {
+    if (PaintOn(Canvas(), command)) update();
+    commands_.push_back(std::move(command));
 }
 
-QPointF ChartSurface::DevicePoint(QPointF user) const {
-    const QSize size = DeviceSize();
-    return QPointF(user.x() * size.width() / UserWidth, user.y() * size.height() / UserHeight);
-}
-
-QPoint ChartSurface::PinnedPixel(QPointF device, int margin) const {
-    const QSize size = DeviceSize();
-    return QPoint(PinnedFloor(device.x(), -margin, size.width() + margin),
-                  PinnedFloor(device.y(), -margin, size.height() + margin));
-}
-
-// The painter works in device pixels of the image, without anti-aliasing, so that every
-// shape covers whole pixels as described for the class.
-bool ChartSurface::BeginPainting(QPainter& painter) {
-    QImage& image = Canvas();
-    if (image.isNull() || !painter.begin(&image)) return false;
-    painter.scale(1 / image.devicePixelRatio(), 1 / image.devicePixelRatio());
-    return true;
-}
-
-void ChartSurface::Stroke(QPointF from, QPointF to, PaletteColour colour) {
-    if (IsNaN(from) || IsNaN(to)) return;
-    QPainter painter;
-    if (!BeginPainting(painter)) return;
-    const int width = DeviceLineWidth();
-    const int margin = width + 2;
-    const QSize size = DeviceSize();
-    const auto pinFar = [](QPointF p) {
-        return QPointF(std::clamp(p.x(), -FarDevice, FarDevice),
-                       std::clamp(p.y(), -FarDevice, FarDevice));
-    };
-    QPointF a = pinFar(DevicePoint(from));
-    QPointF b = pinFar(DevicePoint(to));
-    const QRectF reach(-margin, -margin, size.width() + 2 * margin, size.height() + 2 * margin);
-    if (!ClipSegment(a, b, reach)) return;
-    const QPoint p = PinnedPixel(a, margin);
-    const QPoint q = PinnedPixel(b, margin);
-    const QColor rgb = PaletteRgb(colour);
-    if (p.x() == q.x() || p.y() == q.y()) {
-        // Filled rather than stroked: the painter's own cosmetic lines and points are off by
-        // a pixel at some widths and leave out end pixels.
-        FillPixels(painter, p, q, width, rgb);
-    } else {
-        QPen pen(rgb, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
-        pen.setCosmetic(true);
-        painter.setPen(pen);
-        // Through the middle of the pen's width, so that the square caps reach from p to q
-        // as a filled stroke would.
-        const QPointF middle(width / 2.0, width / 2.0);
-        painter.drawLine(QPointF(p) + middle, QPointF(q) + middle);
-    }
-    update();
+bool ChartSurface::PaintOn(QImage& image, const Command& command) {
+    return std::visit(
+        [&image](const auto& c) {
+            using Kind = std::decay_t<decltype(c)>;
+            if constexpr (std::is_same_v<Kind, StrokeCommand>)
+                return PaintStroke(image, c.from, c.to, c.colour, c.lineWidth);
+            else if constexpr (std::is_same_v<Kind, FillCommand>)
+                return PaintFill(image, c.from, c.to, c.colour, c.lineWidth);
+            else
+                return PaintText(image, c.at, c.text, c.font);
+        },
+        command);
 }
 
 }  // namespace kivora

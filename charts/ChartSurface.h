@@ -2,14 +2,20 @@
 // A picture area that serves as a chart: a fixed user coordinate system of 6000 × 2500 units
 // (origin at the top left, y downwards) spanning the inside of a 2-pixel sunken border.
 
+#include <QFont>
 #include <QImage>
 #include <QPointF>
 #include <QString>
 #include <QWidget>
+#include <optional>
+#include <variant>
+#include <vector>
 
 #include "charts/PaletteColour.h"
+#include "charts/SpectrumQuantity.h"
 
-class QPainter;
+class QAction;
+class QMenu;
 
 namespace kivora {
 
@@ -21,6 +27,12 @@ namespace kivora {
 // rounded down). A stroke of width w through pixel n covers pixels n to n + w − 1 across it and
 // runs from the pixel of one end to that of the other inclusive, so strokes and boxes that share
 // a coordinate share their pixels and neighbouring boxes meet without a gap.
+//
+// The surface also keeps what it was told to draw since the last ClearSurface, so that the chart
+// can be drawn again at a larger size (Render), and the spectrum the chart steps last drew on it.
+// Its context menu (right click, or the menu key once a click has given it the focus) copies the
+// chart, saves it as a PNG at twice its resolution and, on a chart that shows a spectrum, saves
+// the spectrum as CSV; windows add their own items with AddContextAction.
 class ChartSurface : public QWidget {
     Q_OBJECT
 
@@ -31,7 +43,7 @@ class ChartSurface : public QWidget {
 
     explicit ChartSurface(QWidget* parent = nullptr);
 
-    // Erases all drawing to white.
+    // Erases all drawing to white and forgets the spectrum shown.
     void ClearSurface();
     // Width in pixels of later points, lines and box outlines; 1 until changed.
     void SetLineWidth(int pixels);
@@ -56,19 +68,57 @@ class ChartSurface : public QWidget {
     // outside the image.
     QPoint PixelAt(float x, float y) const;
 
+    // Everything drawn since the last ClearSurface, drawn again on a white image `scale` times
+    // the size of Image() each way, at `scale` times its pixel ratio: lines are `scale` times as
+    // wide and text `scale` times as large, so the picture is the same, only finer. A surface
+    // resized since it was drawn on gives its drawing stretched to the new size.
+    QImage Render(int scale) const;
+
+    // Recorded by the chart steps that draw a 300-bin array: a copy of the array as drawn.
+    void SetShownSpectrum(SpectrumQuantity quantity, const Bins& values);
+    const std::optional<ShownSpectrum>& Shown() const { return shown_; }
+
+    // An item of the context menu, below the surface's own; the surface owns it, and the caller
+    // connects it and may hide or disable it.
+    QAction* AddContextAction(const QString& text);
+    // The context menu as it stands now, parented to the surface; the caller shows it.
+    QMenu* CreateContextMenu();
+
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
+    // What the drawing operations leave, in user units, so that they can be drawn again.
+    struct StrokeCommand {
+        QPointF from;
+        QPointF to;
+        PaletteColour colour;
+        int lineWidth;
+    };
+    struct FillCommand {
+        QPointF from;
+        QPointF to;
+        PaletteColour colour;
+        int lineWidth;
+    };
+    struct TextCommand {
+        QPointF at;
+        QString text;
+        QFont font;
+    };
+    using Command = std::variant<StrokeCommand, FillCommand, TextCommand>;
+
     QImage& Canvas();
     QSize DeviceSize() const;
-    int DeviceLineWidth() const;
-    QPointF DevicePoint(QPointF user) const;
-    QPoint PinnedPixel(QPointF device, int margin) const;
-    bool BeginPainting(QPainter& painter);
-    void Stroke(QPointF from, QPointF to, PaletteColour colour);
+    // Draws on the canvas and keeps the command for Render.
+    void Draw(Command command);
+    // False when nothing could be painted (no image, or a point that is not a number).
+    static bool PaintOn(QImage& image, const Command& command);
 
     QImage image_;
+    std::vector<Command> commands_;
+    std::optional<ShownSpectrum> shown_;
     int lineWidth_ = 1;
     QPointF current_;
 };

@@ -86,20 +86,24 @@ void DrawFluenceAxes(ChartSurface& surface) {
                                {QStringLiteral("φ(E)"), 250, 900}});
 }
 
-void DrawStepOutline(ChartSurface& surface, const Bins& values, const QuantityState& state) {
+void DrawStepOutline(ChartSurface& surface, SpectrumQuantity quantity, const QuantityState& state) {
     if (DrawingHalted()) return;
+    const Bins& values = BinsOf(state, quantity);
+    surface.SetShownSpectrum(quantity, values);
     surface.SetLineWidth(2);
     if (ScalesChart(state.PlotMax))
         DrawBinOutline(surface, values, state.PlotMax, PaletteColour::LightRed);
     DrawChartFrame(surface);
 }
 
-bool AnimateBarFill(ChartSurface& surface, const Bins& values, const QuantityState& state) {
+bool AnimateBarFill(ChartSurface& surface, SpectrumQuantity quantity, const QuantityState& state) {
     // Processing input lets handlers run inside the animation; one of them may destroy the
     // surface with its window, after which `surface` must not be touched again.
     const QPointer<ChartSurface> alive(&surface);
     const auto mayDraw = [&alive] { return alive && !DrawingHalted(); };
     if (!mayDraw()) return false;
+    const Bins& values = BinsOf(state, quantity);
+    surface.SetShownSpectrum(quantity, values);
     surface.SetLineWidth(1);
     for (int i = FirstDrawnBin; i <= BinCount; ++i) {
         if (ScalesChart(state.PlotMax)) FillBinBar(surface, i, values[i], state.PlotMax);
@@ -111,6 +115,7 @@ bool AnimateBarFill(ChartSurface& surface, const Bins& values, const QuantitySta
         RunBarPause();
         if (!mayDraw()) return false;
     }
+    surface.SetShownSpectrum(quantity, values);
     if (ScalesChart(state.PlotMax))
         DrawBinOutline(surface, values, state.PlotMax, PaletteColour::LightCyan);
     DrawChartFrame(surface);

@@ -8,6 +8,9 @@
 // the PlotMax that the state holds as it draws and never changes it; a PlotMax of 0 or one that
 // is not finite leaves the chart without curve or bars. Heights far outside the frame are
 // clipped at the edges of the surface. Once DrawingHalted() no step draws anything.
+//
+// The steps that draw an array take it from the state by its quantity, and leave a copy of it as
+// drawn with the surface (SetShownSpectrum), for saving as data.
 
 #include <QString>
 #include <optional>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "charts/ChartSurface.h"
+#include "charts/SpectrumQuantity.h"
 #include "core/QuantityState.h"
 
 namespace kivora {
@@ -38,15 +42,16 @@ void DrawSpectrumAxes(ChartSurface& surface, const std::vector<AxisCaption>& cap
 void DrawFluenceAxes(ChartSurface& surface);
 
 // The stepped outline of bins 2 to 300 in light red at width 2, then the frame.
-void DrawStepOutline(ChartSurface& surface, const Bins& values, const QuantityState& state);
+void DrawStepOutline(ChartSurface& surface, SpectrumQuantity quantity, const QuantityState& state);
 
 // Light cyan bars for bins 2 to 300, one at a time: after each bar the surface is repainted,
 // pending input is processed and RunBarPause() runs. Then the outline in light cyan at width 1
 // and the frame. A handler run from the input may change the state, end the program or destroy
 // the surface: the bars go on with the state it left, and stop at once in the other two cases.
+// The copy for saving is taken as the animation starts and again with the final outline.
 // Returns whether the animation ran to its end; when it did not, the caller's window may be gone
 // too and the caller must not touch it.
-bool AnimateBarFill(ChartSurface& surface, const Bins& values, const QuantityState& state);
+bool AnimateBarFill(ChartSurface& surface, SpectrumQuantity quantity, const QuantityState& state);
 
 // The pieces the steps above are made of, for charts that put them together otherwise. They
 // draw at the surface's current line width (the frame sets its own) and do not check

@@ -11,38 +11,24 @@ namespace {
 constexpr int SubscriptPixels = 13;
 constexpr int AfterWaterDosePixels = 21;
 
-const Bins& Values(const QuantityState& state, SummaryQuantity quantity) {
+void DrawAxes(ChartSurface& surface, SpectrumQuantity quantity) {
     switch (quantity) {
-        case SummaryQuantity::EnergyFluence:
-            return state.EnergyFluence;
-        case SummaryQuantity::AirKerma:
-            return state.AirKerma;
-        case SummaryQuantity::WaterDose:
-            return state.WaterDose;
-        case SummaryQuantity::PhotonFluence:
-            break;
-    }
-    return state.Fluence;
-}
-
-void DrawAxes(ChartSurface& surface, SummaryQuantity quantity) {
-    switch (quantity) {
-        case SummaryQuantity::PhotonFluence:
+        case SpectrumQuantity::PhotonFluence:
             DrawFluenceAxes(surface);
             return;
-        case SummaryQuantity::EnergyFluence:
+        case SpectrumQuantity::EnergyFluence:
             DrawSpectrumAxes(surface, {{"Relative", 200, 300},
                                        {"Energy", 230, 500},
                                        {"Fluence", 230, 700},
                                        {QStringLiteral("ψ(E)"), 250, 900}});
             return;
-        case SummaryQuantity::AirKerma:
+        case SpectrumQuantity::AirKerma:
             DrawSpectrumAxes(surface, {{"Relative", 200, 300},
                                        {"Air", 230, 475},
                                        {"Kerma", 230, 650},
                                        {"k(E)", 250, 900}});
             return;
-        case SummaryQuantity::WaterDose: {
+        case SpectrumQuantity::WaterDose: {
             DrawSpectrumAxes(surface, {{"Relative", 200, 300},
                                        {"Water", 230, 475},
                                        {"Dose", 230, 650},
@@ -66,10 +52,11 @@ double LargestBin(const Bins& values) {
 
 }  // namespace
 
-void DrawSummarySpectrum(ChartSurface& surface, QuantityState& state, SummaryQuantity quantity) {
+void DrawSummarySpectrum(ChartSurface& surface, QuantityState& state, SpectrumQuantity quantity) {
     if (DrawingHalted()) return;
-    const Bins& values = Values(state, quantity);
+    const Bins& values = BinsOf(state, quantity);
     surface.ClearSurface();
+    surface.SetShownSpectrum(quantity, values);
     DrawAxes(surface, quantity);
     state.PlotMax = LargestBin(values);
     if (ScalesChart(state.PlotMax)) {

@@ -133,10 +133,10 @@ void DrawEmptyChart(ChartSurface& chart, const std::vector<AxisCaption>& caption
 }
 
 // A chart drawn afresh with the outline of the array, scaled by the PlotMax of the moment.
-void RedrawChart(ChartSurface& chart, const std::vector<AxisCaption>& captions, const Bins& values,
-                 const QuantityState& state) {
+void RedrawChart(ChartSurface& chart, const std::vector<AxisCaption>& captions,
+                 SpectrumQuantity quantity, const QuantityState& state) {
     DrawEmptyChart(chart, captions);
-    DrawStepOutline(chart, values, state);
+    DrawStepOutline(chart, quantity, state);
 }
 
 }  // namespace
@@ -178,7 +178,8 @@ void Form12::AdjustForExponents() {
 void Form12::Load() {
     const QuantityState& state = flow().State();
     DrawEmptyChart(*Find<ChartSurface>("Picture1"), kEnergyFluenceCaptions);
-    RedrawChart(*Find<ChartSurface>("Picture2"), kFluenceCaptions, state.Fluence, state);
+    RedrawChart(*Find<ChartSurface>("Picture2"), kFluenceCaptions, SpectrumQuantity::PhotonFluence,
+                state);
     Find<QLineEdit>("Text1")->clear();
     HideControls({"Picture1", "Picture5", "Label6", "Label21", "Label23", "Label24", "Label29",
                   "Picture4", "Command6", "Label4", "Label5", "Label2(1)", "Label10", "Text1",
@@ -190,7 +191,7 @@ void Form12::Load() {
 void Form12::Command2Click() {
     QuantityState& state = flow().State();
     ComputeEnergyFluence(state);
-    DrawStepOutline(*Find<ChartSurface>("Picture1"), state.EnergyFluence, state);
+    DrawStepOutline(*Find<ChartSurface>("Picture1"), SpectrumQuantity::EnergyFluence, state);
     ShowControls({"Picture1", "Picture5", "Label6", "Label21", "Label23", "Label24", "Label29",
                   "Picture4", "Command6"});
     Find("Command6")->setFocus();
@@ -199,7 +200,8 @@ void Form12::Command2Click() {
 // Computes nothing: fills the outline that the conversion drew and shows the Ψ it stored.
 void Form12::Command6Click() {
     const QuantityState& state = flow().State();
-    if (!AnimateBarFill(*Find<ChartSurface>("Picture1"), state.EnergyFluence, state)) return;
+    if (!AnimateBarFill(*Find<ChartSurface>("Picture1"), SpectrumQuantity::EnergyFluence, state))
+        return;
     Find<QLineEdit>("Text1")->setText(
         QString::fromStdString(FormatScientific(state.TotalEnergyFluence)));
     ShowControls({"Label4", "Label5", "Label2(1)", "Label10", "Text1", "Command4"});
@@ -212,7 +214,7 @@ void Form12::Command4Click() {
     const QuantityState& state = flow().State();
     Form5& airKerma = flow().Load<Form5>();
     RedrawChart(*airKerma.Find<ChartSurface>("Picture1"), kEnergyFluenceCaptions,
-                state.EnergyFluence, state);
+                SpectrumQuantity::EnergyFluence, state);
     DrawEmptyChart(*airKerma.Find<ChartSurface>("Picture3"), kAirKermaCaptions);
     airKerma.Find<QLineEdit>("Text1")->clear();
     flow().Show<Form10>();

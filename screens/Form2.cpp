@@ -246,7 +246,7 @@ void Form2::Command1Click() {
         return;
     }
     // Over whatever the chart holds: spectra accumulate until redo clears them.
-    DrawStepOutline(*Find<ChartSurface>("Picture3"), state.Fluence, state);
+    DrawStepOutline(*Find<ChartSurface>("Picture3"), SpectrumQuantity::PhotonFluence, state);
     if (!LetWindowSystemRun()) return;
     ShowControls({"Label11", "Label19", "Label10", "Label31", "Picture1", "Picture2", "Command5"});
     Find("Command5")->setFocus();
@@ -254,7 +254,8 @@ void Form2::Command1Click() {
 
 void Form2::Command5Click() {
     const QuantityState& state = flow().State();
-    if (!AnimateBarFill(*Find<ChartSurface>("Picture3"), state.Fluence, state)) return;
+    if (!AnimateBarFill(*Find<ChartSurface>("Picture3"), SpectrumQuantity::PhotonFluence, state))
+        return;
     ShowControls({"Label12", "Label25", "Label32", "Label26", "Label27", "Label28", "Shape1",
                   "Picture4", "Command4"});
     Find("Command4")->setFocus();

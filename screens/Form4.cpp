@@ -239,7 +239,7 @@ void Form4::Command1Click() {
     DrawSpectrumAxes(
         airDose,
         {{"Relative", 200, 300}, {"Air", 230, 475}, {"Dose", 230, 650}, {"dair(E)", 200, 850}});
-    DrawStepOutline(airDose, state.AirKerma, state);
+    DrawStepOutline(airDose, SpectrumQuantity::AirKerma, state);
 
     ChartSurface& waterDose = *water.Find<ChartSurface>("Picture3");
     const QString family = waterDose.font().family();

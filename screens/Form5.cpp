@@ -129,7 +129,7 @@ void Form5::Load() {
 void Form5::Command1Click() {
     QuantityState& state = flow().State();
     ComputeAirKerma(state);
-    DrawStepOutline(*Find<ChartSurface>("Picture3"), state.AirKerma, state);
+    DrawStepOutline(*Find<ChartSurface>("Picture3"), SpectrumQuantity::AirKerma, state);
     ShowControls(
         {"Label4", "Picture3", "Image5", "Label7", "Label8", "Label11", "Picture5", "Command3"});
     Find("Command3")->setFocus();
@@ -138,7 +138,7 @@ void Form5::Command1Click() {
 // Animates the integration of the k(E) computed before and shows its stored total.
 void Form5::Command3Click() {
     const QuantityState& state = flow().State();
-    if (!AnimateBarFill(*Find<ChartSurface>("Picture3"), state.AirKerma, state)) return;
+    if (!AnimateBarFill(*Find<ChartSurface>("Picture3"), SpectrumQuantity::AirKerma, state)) return;
     Find<QLineEdit>("Text1")->setText(
         QString::fromStdString(FormatScientific(state.TotalAirKerma)));
     ShowControls({"Command4", "Text1", "Label17", "Label18"});

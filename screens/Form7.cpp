@@ -187,7 +187,7 @@ void Form7::Load() {
 void Form7::Command1Click() {
     QuantityState& state = flow().State();
     ComputeWaterDose(state);
-    DrawStepOutline(*Find<ChartSurface>("Picture3"), state.WaterDose, state);
+    DrawStepOutline(*Find<ChartSurface>("Picture3"), SpectrumQuantity::WaterDose, state);
     ShowControls({"Image5", "Label4", "Picture3", "Label23", "Label22", "Label7", "Label6",
                   "Label8", "Label9", "Label11", "Label12", "Picture4"});
     QWidget* integrate = Find("Command3");
@@ -200,7 +200,8 @@ void Form7::Command1Click() {
 // done here.
 void Form7::Command3Click() {
     QuantityState& state = flow().State();
-    if (!AnimateBarFill(*Find<ChartSurface>("Picture3"), state.WaterDose, state)) return;
+    if (!AnimateBarFill(*Find<ChartSurface>("Picture3"), SpectrumQuantity::WaterDose, state))
+        return;
     if (flow().Window(kName) != this) return;
     Find<QLineEdit>("Text1")->setText(
         QString::fromStdString(FormatScientific(state.TotalWaterDose)));

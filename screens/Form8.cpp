@@ -33,12 +33,12 @@ constexpr const char* kInputBoxes[SummaryQuantityCount] = {"Text6", "Text7", "Te
 
 struct ChartOption {
     const char* name;
-    SummaryQuantity quantity;
+    SpectrumQuantity quantity;
 };
-constexpr ChartOption kChartOptions[] = {{"Option1", SummaryQuantity::PhotonFluence},
-                                         {"Option2", SummaryQuantity::EnergyFluence},
-                                         {"Option3", SummaryQuantity::AirKerma},
-                                         {"Option4", SummaryQuantity::WaterDose}};
+constexpr ChartOption kChartOptions[] = {{"Option1", SpectrumQuantity::PhotonFluence},
+                                         {"Option2", SpectrumQuantity::EnergyFluence},
+                                         {"Option3", SpectrumQuantity::AirKerma},
+                                         {"Option4", SpectrumQuantity::WaterDose}};
 
 constexpr TwipRect OptionPlace(int top) { return {240, top, 3255, 360}; }
 constexpr TwipRect ColumnBox(int column, int top, int height) {

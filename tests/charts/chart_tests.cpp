@@ -314,7 +314,7 @@ void ChartTests::outlineRisesToTheTopAndEndsBeyondTheFrame() {
     for (int i = 2; i <= 150; ++i) state.Fluence[i] = 0.5;
     state.Fluence[100] = 1;
     state.PlotMax = 1;
-    DrawStepOutline(*chart.surface, state.Fluence, state);
+    DrawStepOutline(*chart.surface, SpectrumQuantity::PhotonFluence, state);
     const QImage& image = chart.surface->Image();
 
     // Half height: y = 1100, row 192; the riser of bin 100 meets the frame's top (rows 17–18).
@@ -337,8 +337,8 @@ void ChartTests::binOneIsNeverDrawn() {
     state.Fluence[1] = 1;
     state.PlotMax = 1;
     PauseRecorder recorder;
-    DrawStepOutline(*chart.surface, state.Fluence, state);
-    QVERIFY(AnimateBarFill(*chart.surface, state.Fluence, state));
+    DrawStepOutline(*chart.surface, SpectrumQuantity::PhotonFluence, state);
+    QVERIFY(AnimateBarFill(*chart.surface, SpectrumQuantity::PhotonFluence, state));
     const QImage& image = chart.surface->Image();
     const QRect aboveBase(QPoint(0, 0), QPoint(604, 366));
     QCOMPARE(CountOf(image, Red, aboveBase), 0);
@@ -372,7 +372,7 @@ void ChartTests::barReachesTheHeightOfItsValue() {
     PauseRecorder recorder([&](int bar) {
         if (bar == 100) rows = RowsWith(chart.surface->Image(), 252, Cyan, 0, 436);
     });
-    AnimateBarFill(*chart.surface, state.Fluence, state);
+    AnimateBarFill(*chart.surface, SpectrumQuantity::PhotonFluence, state);
     QCOMPARE(rows, Range(top, bottom));
 }
 
@@ -393,7 +393,7 @@ void ChartTests::adjacentBarsMeetWithoutGap() {
     ChartSurface& s = *chart.surface;
     const QuantityState state = FlatSpectrum(0.5, 1);
     DrawFluenceAxes(s);
-    AnimateBarFill(s, state.Fluence, state);
+    AnimateBarFill(s, SpectrumQuantity::PhotonFluence, state);
     const QImage& image = s.Image();
     const int row = s.PixelAt(0, 1600).y();  // between the bar tops and the base
     // Bar 2 may start under the frame's left side, which is two pixels wide.
@@ -428,7 +428,7 @@ void ChartTests::barsAppearOneByOneEachPaintedBeforeItsPause() {
             problems << QString("bar %1 not painted before its pause").arg(bar);
         paintsBefore = counter.paints;
     });
-    AnimateBarFill(s, state.Fluence, state);
+    AnimateBarFill(s, SpectrumQuantity::PhotonFluence, state);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.mid(0, 5).join("; ")));
     QCOMPARE(recorder.pauses, 299);
 }
@@ -441,7 +441,7 @@ void ChartTests::barsFollowThePlotMaxThatHandlersLeave() {
     PauseRecorder recorder([&](int bar) {
         if (bar == 150) state.PlotMax = 0.5;
     });
-    AnimateBarFill(*chart.surface, state.Fluence, state);
+    AnimateBarFill(*chart.surface, SpectrumQuantity::PhotonFluence, state);
     const QImage& image = chart.surface->Image();
     QCOMPARE(RowsWith(image, 252, Cyan, 19, 366), Range(192, 366));  // bin 100, x = 2500
     QCOMPARE(RowsWith(image, 404, Cyan, 19, 366), Range(19, 366));   // bin 201, x = 4015
@@ -452,8 +452,8 @@ void ChartTests::chartDrawnWhileHiddenIsCompleteWhenShown() {
     ChartSurface& s = *chart.surface;
     const QuantityState state = FlatSpectrum(0.5, 1);
     DrawFluenceAxes(s);
-    DrawStepOutline(s, state.Fluence, state);
-    AnimateBarFill(s, state.Fluence, state);
+    DrawStepOutline(s, SpectrumQuantity::PhotonFluence, state);
+    AnimateBarFill(s, SpectrumQuantity::PhotonFluence, state);
     QVERIFY(!chart.window->isVisible());
     const QImage drawn = s.Image().copy();
     QCOMPARE(drawn.pixel(300, 300), Cyan);
@@ -514,7 +514,7 @@ void ChartTests::destroyingTheChartMidAnimationStopsIt() {
         else
             destroy();
     });
-    QVERIFY(!AnimateBarFill(*chart.surface, state.Fluence, state));
+    QVERIFY(!AnimateBarFill(*chart.surface, SpectrumQuantity::PhotonFluence, state));
     QVERIFY(chart.surface.isNull());
     QCOMPARE(recorder.pauses, 49);
 }
@@ -541,7 +541,7 @@ void ChartTests::haltingMidAnimationStopsDrawing() {
         else
             halt();
     });
-    QVERIFY(!AnimateBarFill(*chart.surface, state.Fluence, state));
+    QVERIFY(!AnimateBarFill(*chart.surface, SpectrumQuantity::PhotonFluence, state));
     QCOMPARE(recorder.pauses, 99);
     QCOMPARE(chart.surface->Image(), atHalt);
     const int row = chart.surface->PixelAt(0, 1600).y();
@@ -556,8 +556,8 @@ void ChartTests::haltedStepsDrawNothing() {
     HaltDrawing();
     PauseRecorder recorder;
     DrawFluenceAxes(*chart.surface);
-    DrawStepOutline(*chart.surface, state.Fluence, state);
-    AnimateBarFill(*chart.surface, state.Fluence, state);
+    DrawStepOutline(*chart.surface, SpectrumQuantity::PhotonFluence, state);
+    AnimateBarFill(*chart.surface, SpectrumQuantity::PhotonFluence, state);
     const QImage& image = chart.surface->Image();
     QCOMPARE(CountOf(image, White, image.rect()), 605 * 437);
     QCOMPARE(recorder.pauses, 0);
@@ -578,8 +578,8 @@ void ChartTests::unusablePlotMaxLeavesOnlyTheAxes() {
     DrawFluenceAxes(*chart.surface);
     const QImage axes = chart.surface->Image().copy();
     QCOMPARE(axes.pixel(131, 200), Grey);
-    DrawStepOutline(*chart.surface, state.Fluence, state);
-    AnimateBarFill(*chart.surface, state.Fluence, state);
+    DrawStepOutline(*chart.surface, SpectrumQuantity::PhotonFluence, state);
+    AnimateBarFill(*chart.surface, SpectrumQuantity::PhotonFluence, state);
     QCOMPARE(chart.surface->Image(), axes);
 }
 
@@ -608,7 +608,7 @@ void ChartTests::farOffHeightsAreClippedToTheSurface() {
     state.PlotMax = plotMax;
 
     DrawFluenceAxes(s);
-    DrawStepOutline(s, state.Fluence, state);
+    DrawStepOutline(s, SpectrumQuantity::PhotonFluence, state);
     const QImage& outline = s.Image();
     QCOMPARE(ColumnsWith(outline, edgeRow, Red, 0, 604), QList<int>({251, 252, 267, 268}));
     const auto axesIntact = [&s] {
@@ -618,7 +618,7 @@ void ChartTests::farOffHeightsAreClippedToTheSurface() {
     };
     QVERIFY(axesIntact());
 
-    AnimateBarFill(s, state.Fluence, state);
+    AnimateBarFill(s, SpectrumQuantity::PhotonFluence, state);
     const int from = std::min(edgeRow, 369);
     const int to = std::max(edgeRow, 366);
     QList<int> bar = Range(from, to);

@@ -13,29 +13,29 @@
 using namespace kivora;
 using namespace kivora::testing;
 
-Q_DECLARE_METATYPE(kivora::SummaryQuantity)
+Q_DECLARE_METATYPE(kivora::SpectrumQuantity)
 
 namespace {
 
 const QSize SummarySurfaceSize(545, 289);
 
-Bins& ArrayOf(QuantityState& state, SummaryQuantity quantity) {
+Bins& ArrayOf(QuantityState& state, SpectrumQuantity quantity) {
     switch (quantity) {
-        case SummaryQuantity::PhotonFluence:
+        case SpectrumQuantity::PhotonFluence:
             return state.Fluence;
-        case SummaryQuantity::EnergyFluence:
+        case SpectrumQuantity::EnergyFluence:
             return state.EnergyFluence;
-        case SummaryQuantity::AirKerma:
+        case SpectrumQuantity::AirKerma:
             return state.AirKerma;
-        case SummaryQuantity::WaterDose:
+        case SpectrumQuantity::WaterDose:
             break;
     }
     return state.WaterDose;
 }
 
-constexpr SummaryQuantity kQuantities[] = {SummaryQuantity::PhotonFluence,
-                                           SummaryQuantity::EnergyFluence,
-                                           SummaryQuantity::AirKerma, SummaryQuantity::WaterDose};
+constexpr SpectrumQuantity kQuantities[] = {
+    SpectrumQuantity::PhotonFluence, SpectrumQuantity::EnergyFluence, SpectrumQuantity::AirKerma,
+    SpectrumQuantity::WaterDose};
 
 // Each array of its own magnitude: bins 2 to 250 at half of its peak, the peak in three bins of
 // its own around bin 50, 100, 150 or 200 (in the order above), so that the middle one's column
@@ -133,7 +133,7 @@ void SummaryChartTests::thinRedOutlineLiesOverTheBars() {
     ChartWindow chart(SummarySurfaceSize);
     ChartSurface& s = *chart.surface;
     FourSpectra spectra;
-    DrawSummarySpectrum(s, spectra.state, SummaryQuantity::PhotonFluence);
+    DrawSummarySpectrum(s, spectra.state, SpectrumQuantity::PhotonFluence);
     const QImage& image = s.Image();
     const int column = s.PixelAt(1000 + 15 * 120, 0).x();
     const int half = s.PixelAt(0, 1100).y();
@@ -148,7 +148,7 @@ void SummaryChartTests::binOneSetsTheScaleThoughItIsNotDrawn() {
     QuantityState state;
     state.AirKerma[1] = 4;
     for (int i = 2; i <= BinCount; ++i) state.AirKerma[i] = 1;
-    DrawSummarySpectrum(s, state, SummaryQuantity::AirKerma);
+    DrawSummarySpectrum(s, state, SpectrumQuantity::AirKerma);
     QCOMPARE(state.PlotMax, 4.0);
     const QImage& image = s.Image();
     const QList<int> cyan = RowsWith(image, s.PixelAt(3000, 0).x(), Cyan, 0, image.height() - 1);
@@ -160,8 +160,8 @@ void SummaryChartTests::earlierDrawingIsCleared() {
     ChartSurface& s = *chart.surface;
     FourSpectra spectra;
     s.FillBox(0, 0, 6000, 2500, PaletteColour::Black);
-    DrawSummarySpectrum(s, spectra.state, SummaryQuantity::WaterDose);
-    DrawSummarySpectrum(s, spectra.state, SummaryQuantity::PhotonFluence);
+    DrawSummarySpectrum(s, spectra.state, SpectrumQuantity::WaterDose);
+    DrawSummarySpectrum(s, spectra.state, SpectrumQuantity::PhotonFluence);
     const QImage& image = s.Image();
     QCOMPARE(image.pixel(s.PixelAt(50, 50)), White);
     // Nothing is left of the water dose peak in bin 200 above the fluence's half height.
@@ -184,7 +184,7 @@ void SummaryChartTests::noPositiveBinLeavesTheAxesAndFrame() {
     QuantityState state;
     for (int i = 1; i <= BinCount; ++i) state.Fluence[i] = value;
     state.PlotMax = 5;
-    DrawSummarySpectrum(s, state, SummaryQuantity::PhotonFluence);
+    DrawSummarySpectrum(s, state, SpectrumQuantity::PhotonFluence);
     QCOMPARE(state.PlotMax, 0.0);
 
     ChartWindow reference(SummarySurfaceSize);
@@ -195,20 +195,20 @@ void SummaryChartTests::noPositiveBinLeavesTheAxesAndFrame() {
 }
 
 void SummaryChartTests::captionLinesStandAtTheirHeights_data() {
-    QTest::addColumn<SummaryQuantity>("quantity");
+    QTest::addColumn<SpectrumQuantity>("quantity");
     QTest::addColumn<QList<int>>("tops");  // user units
     QTest::newRow("photon fluence")
-        << SummaryQuantity::PhotonFluence << QList<int>({300, 500, 700, 900});
+        << SpectrumQuantity::PhotonFluence << QList<int>({300, 500, 700, 900});
     QTest::newRow("energy fluence")
-        << SummaryQuantity::EnergyFluence << QList<int>({300, 500, 700, 900});
+        << SpectrumQuantity::EnergyFluence << QList<int>({300, 500, 700, 900});
     // "Air" and "Kerma" stand higher than the fluence charts' second and third lines.
-    QTest::newRow("air kerma") << SummaryQuantity::AirKerma << QList<int>({300, 475, 650, 900});
+    QTest::newRow("air kerma") << SpectrumQuantity::AirKerma << QList<int>({300, 475, 650, 900});
 }
 
 // On a tall surface with a small font, so that the lines stand apart: each line's ink begins
 // a little below the point its caption is written at.
 void SummaryChartTests::captionLinesStandAtTheirHeights() {
-    QFETCH(SummaryQuantity, quantity);
+    QFETCH(SpectrumQuantity, quantity);
     QFETCH(QList<int>, tops);
     ChartWindow chart(QSize(1204, 1204));
     ChartSurface& s = *chart.surface;
@@ -238,7 +238,7 @@ void SummaryChartTests::waterDoseSubscriptIsSmallAndLeavesTheFontAt16Points() {
     font.setPixelSize(16);
     s.setFont(font);
     QuantityState state;
-    DrawSummarySpectrum(s, state, SummaryQuantity::WaterDose);
+    DrawSummarySpectrum(s, state, SpectrumQuantity::WaterDose);
     QCOMPARE(s.font().pixelSize(), 21);
 
     const QImage& image = s.Image();
@@ -262,12 +262,12 @@ void SummaryChartTests::waterDoseSubscriptIsSmallAndLeavesTheFontAt16Points() {
              qPrintable(QString("D %1 px high").arg(capital.height())));
 
     FourSpectra spectra;
-    DrawSummarySpectrum(s, spectra.state, SummaryQuantity::PhotonFluence);
+    DrawSummarySpectrum(s, spectra.state, SpectrumQuantity::PhotonFluence);
     ChartWindow reference(SummarySurfaceSize);
     QFont at21 = font;
     at21.setPixelSize(21);
     reference.surface->setFont(at21);
-    DrawSummarySpectrum(*reference.surface, spectra.state, SummaryQuantity::PhotonFluence);
+    DrawSummarySpectrum(*reference.surface, spectra.state, SpectrumQuantity::PhotonFluence);
     QCOMPARE(s.Image(), reference.surface->Image());
 }
 

@@ -1,0 +1,144 @@
+#include "charts/ChartExport.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QSaveFile>
+#include <array>
+#include <charconv>
+
+#include "charts/ChartSeams.h"
+#include "charts/ChartSurface.h"
+
+namespace kivora {
+namespace {
+
+// Where the next dialog opens: the folder of the last file saved in this run.
+QString& LastFolder() {
+    static QString folder = QDir::homePath();
+    return folder;
+}
+
+const char* BaseName(const std::optional<ShownSpectrum>& shown) {
+    if (!shown) return "chart";
+    switch (shown->quantity) {
+        case SpectrumQuantity::PhotonFluence:
+            return "photon-fluence";
+        case SpectrumQuantity::EnergyFluence:
+            return "energy-fluence";
+        case SpectrumQuantity::AirKerma:
+            return "air-kerma";
+        case SpectrumQuantity::WaterDose:
+            return "water-dose";
+    }
+    return "chart";
+}
+
+// Each value is the amount in its 0.5 keV bin.
+const char* ValueHeading(SpectrumQuantity quantity) {
+    switch (quantity) {
+        case SpectrumQuantity::PhotonFluence:
+            return "φ(E) [photons/cm² per 0.5 keV]";
+        case SpectrumQuantity::EnergyFluence:
+            return "ψ(E) [keV/cm² per 0.5 keV]";
+        case SpectrumQuantity::AirKerma:
+            return "k(E) [Gy per 0.5 keV]";
+        case SpectrumQuantity::WaterDose:
+            return "D_water(E) [Gy per 0.5 keV]";
+    }
+    return "";
+}
+
+void AppendShortest(std::string& text, double value) {
+    std::array<char, 32> buffer;
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
+    text.append(buffer.data(), end);
+}
+
+// Asks for the path and writes what `bytes` gives for it; a failure is shown to the user.
+void SaveAs(ChartSurface& surface, const SaveRequest& request, const QByteArray& bytes) {
+    const QPointer<ChartSurface> alive(&surface);
+    const std::optional<QString> path = AskSavePath(surface.window(), request);
+    if (!path) return;
+    if (const std::optional<QString> failure = WriteWholeFile(*path, bytes))
+        WarnSaveFailed(alive ? alive->window() : nullptr, *failure);
+    else
+        LastFolder() = QFileInfo(*path).absolutePath();
+}
+
+QString Suggested(const std::optional<ShownSpectrum>& shown, const char* suffix) {
+    return QDir(LastFolder()).filePath(QString::fromLatin1(BaseName(shown)) + "." + suffix);
+}
+
+}  // namespace
+
+void CopyChartImage(ChartSurface& surface) {
+    QGuiApplication::clipboard()->setImage(surface.Image());
+}
+
+void SaveChartImage(ChartSurface& surface) {
+    QImage image = surface.Render(2);
+    // Twice the pixels in the same printed size, so that slides place it as large as the chart
+    // on the screen. Set only now: the text was sized at the usual resolution.
+    image.setDotsPerMeterX(image.dotsPerMeterX() * 2);
+    image.setDotsPerMeterY(image.dotsPerMeterY() * 2);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (image.isNull() || !image.save(&buffer, "PNG")) {
+        WarnSaveFailed(surface.window(), QStringLiteral("グラフの画像を作れませんでした。"));
+        return;
+    }
+    SaveAs(surface,
+           {QStringLiteral("画像を保存"), Suggested(surface.Shown(), "png"),
+            QStringLiteral("PNG 画像 (*.png)"), QStringLiteral("png")},
+           png);
+}
+
+void SaveChartData(ChartSurface& surface) {
+    if (!surface.Shown()) return;
+    const std::string csv = SpectrumCsv(*surface.Shown());
+    SaveAs(surface,
+           {QStringLiteral("データを CSV で保存"), Suggested(surface.Shown(), "csv"),
+            QStringLiteral("CSV ファイル (*.csv)"), QStringLiteral("csv")},
+           QByteArray::fromStdString(csv));
+}
+
+std::string SpectrumCsv(const ShownSpectrum& spectrum) {
+    std::string csv =
+        "\xEF\xBB\xBF"
+        "E [keV],";
+    csv += ValueHeading(spectrum.quantity);
+    csv += '\n';
+    for (int i = 1; i <= BinCount; ++i) {
+        AppendShortest(csv, BinEnergy(i));
+        csv += ',';
+        AppendShortest(csv, spectrum.values[i]);
+        csv += '\n';
+    }
+    return csv;
+}
+
+std::optional<QString> WriteWholeFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return std::nullopt;
+    // The temporary file goes with `file`.
+    const QString detail = file.errorString();
+    const QFileInfo target(path);
+    QString reason;
+    if (target.isDir())
+        reason = QStringLiteral("同じ名前のフォルダーがあります。別の名前を選んでください。");
+    else if (!target.absoluteDir().exists())
+        reason = QStringLiteral("保存先のフォルダーがありません。");
+    else
+        reason = QStringLiteral("書き込みが許可されていないか、ディスクの空きが足りません。（%1）")
+                     .arg(detail);
+    return QStringLiteral("「%1」に保存できませんでした。\n%2")
+        .arg(QDir::toNativeSeparators(path), reason);
+}
+
+}  // namespace kivora

@@ -1,0 +1,36 @@
+#pragma once
+// What a chart's context menu does with the chart: copy it, save it as a PNG at twice its
+// resolution, save the spectrum it shows as CSV. Files are written whole or not at all; where one
+// cannot be written the user is told why and nothing else changes.
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <string>
+
+#include "charts/SpectrumQuantity.h"
+
+namespace kivora {
+
+class ChartSurface;
+
+// The image the surface keeps, as drawn so far, to the clipboard.
+void CopyChartImage(ChartSurface& surface);
+// Asks for a file name and writes Render(2) as a PNG that keeps the surface's printed size.
+// The picture is taken when the item is chosen, before the dialog opens.
+void SaveChartImage(ChartSurface& surface);
+// Asks for a file name and writes SpectrumCsv of the spectrum the surface last drew.
+void SaveChartData(ChartSurface& surface);
+
+// UTF-8 with a byte order mark (without it spreadsheets in a Japanese setting read the file as
+// Shift_JIS and garble φ and ²), a header row naming the quantity and its unit, then one row for
+// each of bins 1 to 300 — bin 1 too, though the chart leaves it out — with the energy in keV and
+// the value, both in the shortest C-locale notation that reads back to the same double. Lines
+// end in LF.
+std::string SpectrumCsv(const ShownSpectrum& spectrum);
+
+// Writes `bytes` to a temporary file beside `path` that replaces `path` only once it is complete.
+// On failure nothing under `path` has changed and the result is the message for the user.
+std::optional<QString> WriteWholeFile(const QString& path, const QByteArray& bytes);
+
+}  // namespace kivora

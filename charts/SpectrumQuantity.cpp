@@ -1,0 +1,19 @@
+#include "charts/SpectrumQuantity.h"
+
+namespace kivora {
+
+const Bins& BinsOf(const QuantityState& state, SpectrumQuantity quantity) {
+    switch (quantity) {
+        case SpectrumQuantity::EnergyFluence:
+            return state.EnergyFluence;
+        case SpectrumQuantity::AirKerma:
+            return state.AirKerma;
+        case SpectrumQuantity::WaterDose:
+            return state.WaterDose;
+        case SpectrumQuantity::PhotonFluence:
+            break;
+    }
+    return state.Fluence;
+}
+
+}  // namespace kivora
