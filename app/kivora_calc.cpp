@@ -1,10 +1,12 @@
-// kivora-calc: the numbers of the dosimetry chain for one set of exposure conditions, as JSON.
+// kivora-calc: the numbers of the dosimetry chain for one set of exposure conditions, as JSON,
+// or the bins alone as CSV for spreadsheets and shell tools.
 // Each condition must be wholly a number; --as-typed reads them as the spectrum window reads its
 // text boxes instead.
 //
-// Exit status: see ExitStatuses below.
+// Exit status: see the Exit* constants below. The manual page kivora-calc.1 describes it all.
 
 #include <CLI/CLI.hpp>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -49,9 +51,13 @@ The coefficient table Mus2018.dat is looked for in the working directory, then
 in the installed data folder, then beside this program; --coefficients names
 another file.
 
+--format csv writes, instead of the JSON, one row per bin: the energy and the
+four binned quantities, after a header row that names them with their units;
+corrections of the conditions then go to stderr.
+
 Exit status: 0 computed; 1 a condition was rejected (its warning on stderr);
 2 the command line is wrong or the coefficient table cannot be read; 3 the
-output could not be written.)";
+output could not be written. See also: man kivora-calc.)";
 
 struct Options {
     ConditionTexts typed;
@@ -61,6 +67,7 @@ struct Options {
     bool bins = false;
     bool asTyped = false;
     std::string repeat = "1";
+    std::string format = "json";
 };
 
 // A whole decimal integer in [low, high], or nothing.
@@ -91,6 +98,10 @@ fs::path DefaultCoefficientFile(const char* argv0) {
 
 const char* FieldName(ConditionField field) {
     return field == ConditionField::TubeVoltage ? "TubeVoltage" : "InherentFiltration";
+}
+
+const char* OptionName(ConditionField field) {
+    return field == ConditionField::TubeVoltage ? "--kv" : "--inherent";
 }
 
 json BinsJson(const Bins& bins) { return json(std::vector<double>(bins.begin() + 1, bins.end())); }
@@ -126,7 +137,8 @@ json Report(const Options& options, const ChainOutcome& outcome, const QuantityS
     out["beam"] = {{"MeanEnergy", quality.MeanEnergy},
                    {"HVL1", quality.HVL1},
                    {"HVL2", quality.HVL2},
-                   {"HomogeneityCoefficient", quality.Homogeneity}};
+                   {"HomogeneityCoefficient", quality.Homogeneity},
+                   {"EffectiveEnergy", quality.EffectiveEnergy}};
 
     if (!options.scale.empty()) {
         const int k = std::stoi(options.scale[0]);
@@ -141,11 +153,34 @@ json Report(const Options& options, const ChainOutcome& outcome, const QuantityS
     return out;
 }
 
+// One row per bin after a header naming the columns with their units. Each number is the
+// shortest text that reads back to the same double, in C-locale notation whatever the locale.
+std::string BinsCsv(const QuantityState& state) {
+    std::string out =
+        "Energy_keV,Fluence_photons_per_cm2,EnergyFluence_keV_per_cm2,AirKerma_Gy,WaterDose_Gy\n";
+    const auto append = [&out](double value) {
+        std::array<char, 32> text;
+        const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value);
+        out.append(text.data(), end);
+    };
+    for (int i = 1; i <= BinCount; ++i) {
+        append(BinEnergy(i));
+        for (const Bins* column :
+             {&state.Fluence, &state.EnergyFluence, &state.AirKerma, &state.WaterDose}) {
+            out += ',';
+            append((*column)[i]);
+        }
+        out += '\n';
+    }
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
-    CLI::App app{"The dosimetry chain of a tungsten-target X-ray beam, as JSON.", "kivora-calc"};
+    CLI::App app{"The dosimetry chain of a tungsten-target X-ray beam, as JSON or CSV.",
+                 "kivora-calc"};
     app.footer(HelpFooter);
     app.set_version_flag("--version", KIVORA_VERSION);
     app.add_option("--kv", options.typed.TubeVoltage, "tube voltage, kV")->capture_default_str();
@@ -169,6 +204,8 @@ int main(int argc, char** argv) {
     app.add_flag("--bins", options.bins, "print the 300 bins of each binned quantity");
     app.add_option("--repeat", options.repeat, "compute N times (for timing), print once")
         ->capture_default_str();
+    app.add_option("--format", options.format, "json: every figure; csv: the bins alone")
+        ->capture_default_str();
     int waveform = 1;
     int repeat = 1;
     try {
@@ -190,7 +227,11 @@ int main(int argc, char** argv) {
         else
             throw CLI::ValidationError(
                 "--repeat", "'" + options.repeat + "' is not a whole number of 1 or more");
+        const bool csv = options.format == "csv";
+        if (!csv && options.format != "json")
+            throw CLI::ValidationError("--format", "'" + options.format + "' is not json or csv");
         if (!options.scale.empty()) {
+            if (csv) throw CLI::ValidationError("--scale", "has no column in --format csv");
             if (!ReadCount(options.scale[0], 1, 5))
                 throw CLI::ValidationError("--scale",
                                            "K '" + options.scale[0] + "' is not 1, 2, 3, 4 or 5");
@@ -225,8 +266,17 @@ int main(int argc, char** argv) {
         return ExitRejected;
     }
 
-    std::cout << Report(options, outcome, state).dump(2, ' ', false, json::error_handler_t::replace)
-              << '\n';
+    if (options.format == "csv") {
+        // The CSV has no place for them, and a spreadsheet would not show them.
+        for (const ConditionCorrection& correction : outcome.Corrections)
+            std::cerr << "kivora-calc: " << OptionName(correction.Field) << ": "
+                      << correction.Warning << "; computed with " << correction.Replacement << '\n';
+        std::cout << BinsCsv(state);
+    } else {
+        std::cout
+            << Report(options, outcome, state).dump(2, ' ', false, json::error_handler_t::replace)
+            << '\n';
+    }
     // A closed standard output or a full disk shows only when the buffered text is written out.
     if (!std::cout.flush() || std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::cerr << "kivora-calc: the output could not be written\n";

@@ -1,5 +1,5 @@
 # Where an installed Kivora-3 keeps its files (GNU layout: bin/, share/kivora/, share/applications/,
-# share/icons/). Set before the program's targets, which need the data folder's place.
+# share/icons/, share/man/). Set before the program's targets, which need the data folder's place.
 include(GNUInstallDirs)
 
 set(KIVORA_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/kivora)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a built tree (default: build/) and checks it: the files a lab
-# machine needs, a valid desktop entry, the declared dependencies, and that the program, started
-# from the unpacked tree in another folder, finds its installed coefficient table.
+# machine needs (the calculator's manual page among them), a valid desktop entry, the declared
+# dependencies, and that the program, started from the unpacked tree in another folder, finds its
+# installed coefficient table.
 # Usage: tools/check-package.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,6 +26,7 @@ contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
 for file in \
   ./usr/bin/kivora \
   ./usr/bin/kivora-calc \
+  ./usr/share/man/man1/kivora-calc.1 \
   ./usr/share/kivora/Mus2018.dat \
   ./usr/share/applications/kivora.desktop \
   ./usr/share/icons/hicolor/scalable/apps/kivora.svg; do

@@ -1,4 +1,5 @@
-// kivora-calc run as a process: its JSON, its messages and its exit status.
+// kivora-calc run as a process: its JSON and CSV, its messages and its exit status; and its
+// manual page against what it does.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -6,10 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
 #include <sstream>
 
 #include "core/Coefficients.h"
@@ -140,6 +144,10 @@ TEST(KivoraCalc, BeamQualityIsThatOfADiagnosticBeam) {
     EXPECT_LT(hvl1, 5.0);
     EXPECT_GT(hvl2, hvl1);
     EXPECT_DOUBLE_EQ(beam["HomogeneityCoefficient"].get<double>(), hvl1 / hvl2);
+    // That of a monoenergetic beam with this HVL1: below the mean energy, as the soft part of
+    // the spectrum counts for more in the first half-value layer.
+    EXPECT_GT(beam["EffectiveEnergy"].get<double>(), 25);
+    EXPECT_LT(beam["EffectiveEnergy"].get<double>(), beam["MeanEnergy"].get<double>());
     EXPECT_EQ(std::round(hvl1 * 1000) / 1000, hvl1) << "to 0.001 mm";
 
     // Added copper hardens the beam: higher mean energy and HVL, more homogeneous.
@@ -148,6 +156,7 @@ TEST(KivoraCalc, BeamQualityIsThatOfADiagnosticBeam) {
     EXPECT_GT(hard["HVL1"].get<double>(), hvl1);
     EXPECT_GT(hard["HomogeneityCoefficient"].get<double>(),
               beam["HomogeneityCoefficient"].get<double>());
+    EXPECT_GT(hard["EffectiveEnergy"].get<double>(), beam["EffectiveEnergy"].get<double>());
 }
 
 TEST(KivoraCalc, CorrectionsAreListedInOrderWithTheirReplacementTexts) {
@@ -289,6 +298,9 @@ TEST(KivoraCalc, ABadCommandLineIsNamedAndExitsWithTwo) {
         {{"--repeat", "-1"}, {"--repeat", "'-1'"}},
         {{"--repeat", "abc"}, {"--repeat", "'abc'"}},
         {{"--repeat", "99999999999"}, {"--repeat", "'99999999999'"}},
+        {{"--format", "xml"}, {"--format", "'xml'"}},
+        {{"--format", "CSV"}, {"--format", "'CSV'"}},
+        {{"--format", "csv", "--scale", "1", "1e8"}, {"--scale", "csv"}},
     };
     for (const auto& [args, parts] : cases) {
         const Outcome run = RunCalc(args);
@@ -317,15 +329,18 @@ TEST(KivoraCalc, VersionAndHelpGoToStandardOutput) {
     for (const char* part :
          {"--kv", "--as-typed", "--version", "kV", "degrees", "mm", "1x10^8 photons/cm^2",
           "0.5*n keV", "fluence, energy fluence, air kerma, exposure,\nwater dose",
-          "working directory", "Exit status", "3 the\noutput"})
+          "working directory", "--format", "header row", "Exit status", "3 the\noutput"})
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
 }
 
 TEST(KivoraCalc, AFailedWriteToStandardOutputExitsWithThree) {
     for (const Output output : {Output::Closed, Output::Full}) {
-        const Outcome run = RunCalcWith(Invocation{{}, KIVORA_CALC, {}, output});
-        EXPECT_EQ(run.status, 3) << run.err;
-        EXPECT_NE(run.err.find("could not be written"), std::string::npos) << run.err;
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{}, std::vector<std::string>{"--format", "csv"}}) {
+            const Outcome run = RunCalcWith(Invocation{args, KIVORA_CALC, {}, output});
+            EXPECT_EQ(run.status, 3) << run.err;
+            EXPECT_NE(run.err.find("could not be written"), std::string::npos) << run.err;
+        }
         EXPECT_EQ(RunCalcWith(Invocation{{"--help"}, KIVORA_CALC, {}, output}).status, 3);
     }
 }
@@ -365,6 +380,125 @@ TEST(KivoraCalc, RepeatingTheComputationPrintsTheSameResult) {
     const Outcome thrice = RunCalc({"--waveform", "2", "--repeat", "3"});
     ASSERT_EQ(thrice.status, 0);
     EXPECT_EQ(once.out, thrice.out);
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::istringstream stream(text);
+    for (std::string part; std::getline(stream, part, separator);) parts.push_back(part);
+    return parts;
+}
+
+// The whole text as a double, read as a spreadsheet in any locale would have to.
+std::optional<double> ReadDouble(const std::string& text) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+TEST(KivoraCalc, TheCsvOfARunReadsBackToTheBinsOfItsJson) {
+    const std::vector<std::vector<std::string>> conditions = {
+        {}, {"--kv", "62.5", "--cu", "0.2", "--waveform", "3"}};
+    for (const std::vector<std::string>& args : conditions) {
+        std::vector<std::string> csvArgs = args;
+        csvArgs.insert(csvArgs.end(), {"--format", "csv"});
+        const Outcome csv = RunCalc(csvArgs);
+        ASSERT_EQ(csv.status, 0) << csv.err;
+        EXPECT_EQ(csv.err, "");
+        std::vector<std::string> jsonArgs = args;
+        jsonArgs.push_back("--bins");
+        const json bins = RunCalc(jsonArgs).Json()["bins"];
+
+        ASSERT_FALSE(csv.out.empty());
+        EXPECT_EQ(csv.out.back(), '\n');
+        const std::vector<std::string> lines = Split(csv.out, '\n');
+        ASSERT_EQ(lines.size(), 1u + BinCount);
+        EXPECT_EQ(lines[0],
+                  "Energy_keV,Fluence_photons_per_cm2,EnergyFluence_keV_per_cm2,AirKerma_Gy,"
+                  "WaterDose_Gy");
+        const char* columns[] = {"Fluence", "EnergyFluence", "AirKerma", "WaterDose"};
+        int nonZero = 0;
+        for (int bin = 1; bin <= BinCount; ++bin) {
+            const std::vector<std::string> cells = Split(lines[bin], ',');
+            ASSERT_EQ(cells.size(), 5u) << lines[bin];
+            EXPECT_EQ(ReadDouble(cells[0]), BinEnergy(bin)) << lines[bin];
+            for (int c = 0; c < 4; ++c) {
+                const std::optional<double> value = ReadDouble(cells[c + 1]);
+                ASSERT_TRUE(value) << "'" << cells[c + 1] << "' in " << lines[bin];
+                EXPECT_EQ(*value, bins[columns[c]][bin - 1].get<double>())
+                    << columns[c] << ", bin " << bin;
+                nonZero += *value != 0;
+            }
+        }
+        EXPECT_GT(nonZero, 400) << "most bins carry photons";
+    }
+}
+
+TEST(KivoraCalc, CsvSendsTheCorrectionsToStandardErrorAndRejectionsAsJsonDoes) {
+    const Outcome corrected = RunCalc({"--format", "csv", "--kv", "200", "--inherent", "0.5"});
+    ASSERT_EQ(corrected.status, 0) << corrected.err;
+    EXPECT_EQ(corrected.out.rfind("Energy_keV,", 0), 0u) << "the CSV alone on stdout";
+    const std::vector<std::string> lines = Split(corrected.err, '\n');
+    ASSERT_EQ(lines.size(), 2u) << corrected.err;
+    EXPECT_EQ(lines[0],
+              std::string("kivora-calc: --kv: ") + MaxVoltageWarning + "; computed with 150");
+    EXPECT_EQ(lines[1],
+              std::string("kivora-calc: --inherent: ") + MinInherentWarning + "; computed with 1");
+    // The bins are those of 150 kV: nothing above it.
+    EXPECT_EQ(Split(Split(corrected.out, '\n')[300], ',')[1], "0");
+    EXPECT_NE(Split(Split(corrected.out, '\n')[299], ',')[1], "0");
+
+    const Outcome rejected = RunCalc({"--format", "csv", "--angle", "0"});
+    EXPECT_EQ(rejected.status, 1);
+    EXPECT_EQ(rejected.out, "");
+    EXPECT_NE(rejected.err.find(TargetAngleWarning), std::string::npos) << rejected.err;
+}
+
+// Every option the program takes and every field and column it writes is in its manual page.
+TEST(KivoraCalc, TheManualPageDocumentsEveryOptionFieldAndColumn) {
+    const std::string page = Slurp(KIVORA_MANUAL_PAGE);
+    ASSERT_FALSE(page.empty()) << KIVORA_MANUAL_PAGE;
+    // Words in the page's own spelling: "\-" for each hyphen, a name not part of a longer one.
+    const auto documented = [&page](std::string word) {
+        word = std::regex_replace(word, std::regex("-"), R"(\-)");
+        const std::regex alone("(^|[^A-Za-z0-9_])" +
+                               std::regex_replace(word, std::regex(R"(\\)"), R"(\\)") +
+                               "($|[^A-Za-z0-9_])");
+        return std::regex_search(page, alone);
+    };
+
+    const std::string help = RunCalc({"--help"}).out;
+    const std::regex option("--[a-z][a-z-]*");
+    std::set<std::string> options;
+    for (auto it = std::sregex_iterator(help.begin(), help.end(), option);
+         it != std::sregex_iterator(); ++it)
+        options.insert(it->str());
+    EXPECT_GE(options.size(), 14u) << help;
+    for (const std::string& name : options) EXPECT_TRUE(documented(name)) << name;
+
+    std::set<std::string> fields;
+    const auto collect = [&fields](const json& value, const auto& self) -> void {
+        if (value.is_object()) {
+            for (const auto& [key, inner] : value.items()) {
+                fields.insert(key);
+                self(inner, self);
+            }
+        } else if (value.is_array()) {
+            for (const json& inner : value) self(inner, self);
+        }
+    };
+    collect(RunCalc({"--kv", "200", "--scale", "1", "1e8", "--bins"}).Json(), collect);
+    EXPECT_GE(fields.size(), 30u);
+    for (const std::string& name : fields) EXPECT_TRUE(documented(name)) << name;
+
+    const std::string csv = RunCalc({"--format", "csv"}).out;
+    for (const std::string& column : Split(csv.substr(0, csv.find('\n')), ','))
+        EXPECT_TRUE(documented(column)) << column;
+
+    for (const char* status : {"0", "1", "2", "3"})
+        EXPECT_NE(page.find(std::string(".B ") + status + "\n"), std::string::npos)
+            << "exit status " << status;
 }
 
 }  // namespace
