@@ -1,5 +1,6 @@
 #include "screens/Form2.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -186,7 +187,8 @@ constexpr ControlRow kControls[] = {
      .font = {kMeiryo, 12}},
 };
 
-double NumberIn(const QLineEdit* box) { return ParseNumber(box->text().toStdString()); }
+std::string TextIn(const QLineEdit* box) { return box->text().toStdString(); }
+double NumberIn(const QLineEdit* box) { return ParseNumber(TextIn(box)); }
 
 }  // namespace
 
@@ -204,6 +206,8 @@ Form2::Form2(ScreenFlow& flow)
     OnClick("Option7", &Form2::Option7Click);
     OnClick("Option8", &Form2::Option8Click);
     OnClick("Option9", &Form2::Option9Click);
+    QAction* beamQuality = Find<ChartSurface>("Picture3")->AddContextAction("線質を表示…");
+    connect(beamQuality, &QAction::triggered, this, [this] { this->flow().ShowBeamQuality(); });
 }
 
 void Form2::Load() {
@@ -245,6 +249,13 @@ void Form2::Command1Click() {
         flow().Warn(this, QString::fromStdString(*failure));
         return;
     }
+    flow().RecordComputedConditions(
+        {.Typed = {.TubeVoltage = TextIn(Find<QLineEdit>("Text1")),
+                   .TargetAngle = TextIn(Find<QLineEdit>("Text5")),
+                   .InherentFiltration = TextIn(Find<QLineEdit>("Text2")),
+                   .AddedAluminium = TextIn(Find<QLineEdit>("Text3")),
+                   .AddedCopper = TextIn(Find<QLineEdit>("Text4"))},
+         .Rectification = state.Rectification});
     // Over whatever the chart holds: spectra accumulate until redo clears them.
     DrawStepOutline(*Find<ChartSurface>("Picture3"), SpectrumQuantity::PhotonFluence, state);
     if (!LetWindowSystemRun()) return;

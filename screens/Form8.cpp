@@ -1,5 +1,6 @@
 #include "screens/Form8.h"
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -209,6 +210,10 @@ Form8::Form8(ScreenFlow& flow)
     OnClick("Command1", &Form8::Command1Click);
     OnClick("Command7", &Form8::Command7Click);
     for (const char* box : kInputBoxes) Find(box)->installEventFilter(this);
+    beamQualityItem_ = Find<ChartSurface>("Picture3")->AddContextAction("線質を表示…");
+    connect(beamQualityItem_, &QAction::triggered, this,
+            [this] { this->flow().ShowBeamQuality(); });
+    beamQualityItem_->setVisible(false);
 }
 
 void Form8::PrepareEntry() {
@@ -222,11 +227,15 @@ void Form8::PrepareEntry() {
     }
 }
 
-// Draws the quantity of the selected option; selecting an option alone draws nothing.
+// Draws the quantity of the selected option; selecting an option alone draws nothing. The beam
+// quality is offered only beside the photon fluence, the spectrum it describes.
 void Form8::Command1Click() {
+    auto& chart = *Find<ChartSurface>("Picture3");
     for (const ChartOption& option : kChartOptions)
         if (Find<QRadioButton>(option.name)->isChecked())
-            DrawSummarySpectrum(*Find<ChartSurface>("Picture3"), flow().State(), option.quantity);
+            DrawSummarySpectrum(chart, flow().State(), option.quantity);
+    beamQualityItem_->setVisible(chart.Shown() &&
+                                 chart.Shown()->quantity == SpectrumQuantity::PhotonFluence);
 }
 
 void Form8::Command7Click() { flow().EndProgram(); }

@@ -1,6 +1,8 @@
 #pragma once
 #include "screens/FormBase.h"
 
+class QAction;
+
 namespace kivora {
 
 // The summary of the five totals: they are proportional, and a value typed for any one of them
@@ -25,6 +27,8 @@ class Form8 final : public FormBase {
     // The five input boxes with the values of the beam scaled so that quantity k (1 to 5) has
     // the value typed into its box.
     void ScaleInto(int k);
+
+    QAction* beamQualityItem_;  // in the chart's context menu
 };
 
 }  // namespace kivora

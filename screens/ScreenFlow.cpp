@@ -8,6 +8,7 @@
 #include "charts/ChartSeams.h"
 #include "core/CoefficientFile.h"
 #include "core/Coefficients.h"
+#include "screens/BeamQualityWindow.h"
 #include "screens/Form14.h"
 #include "screens/InstalledData.h"
 
@@ -41,6 +42,7 @@ ScreenFlow::ScreenFlow(ProgramEnd end, WarningPresenter warn, ErrorPresenter fai
 
 ScreenFlow::~ScreenFlow() {
     for (auto& [name, window] : windows_) delete window.data();
+    delete beamQuality_.data();
 }
 
 void ScreenFlow::Start() { Show<Form14>(); }
@@ -63,6 +65,23 @@ bool ScreenFlow::LoadCoefficients() {
 }
 
 QPointer<FormBase> ScreenFlow::Window(const QString& name) const { return Find(name); }
+
+void ScreenFlow::RecordComputedConditions(const ComputedConditions& conditions) {
+    computedConditions_ = conditions;
+    // A hidden window is brought up to date when it is shown again.
+    if (beamQuality_ && beamQuality_->isVisible()) beamQuality_->Refresh();
+}
+
+BeamQualityWindow& ScreenFlow::ShowBeamQuality() {
+    if (beamQuality_)
+        beamQuality_->Refresh();
+    else
+        beamQuality_ = new BeamQualityWindow(*this);
+    if (!beamQuality_->isVisible()) beamQuality_->show();
+    beamQuality_->raise();
+    beamQuality_->activateWindow();
+    return *beamQuality_;
+}
 
 void ScreenFlow::Discard(FormBase& window) {
     window.Unload();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/QuantityState.h"
+#include "core/WholeChain.h"
 #include "screens/FormBase.h"
 
 namespace kivora {
@@ -28,6 +29,15 @@ void EndProcess(int status);
 // may name a file or quote its contents.
 void PresentWarningBox(QWidget* parent, const QString& text);
 void PresentErrorBox(QWidget* parent, const QString& text);
+
+class BeamQualityWindow;
+
+// The conditions of a spectrum computed on the spectrum window: its boxes' texts as they stood,
+// corrections written in, and the waveform chosen.
+struct ComputedConditions {
+    ConditionTexts Typed;
+    double Rectification = 1;
+};
 
 class ScreenFlow {
   public:
@@ -70,6 +80,16 @@ class ScreenFlow {
     // The quantities every window computes and shows: one record for the flow's whole life.
     QuantityState& State() { return state_; }
 
+    // Kept when the spectrum window computes a spectrum; a redo, which resets its boxes without
+    // computing, leaves them. The beam quality window, while shown, follows them.
+    void RecordComputedConditions(const ComputedConditions& conditions);
+    const std::optional<ComputedConditions>& LastComputedConditions() const {
+        return computedConditions_;
+    }
+    // Creates the beam quality window on first use, or brings it up to date, and shows it in
+    // front. It stays until the program ends; its close box only hides it.
+    BeamQualityWindow& ShowBeamQuality();
+
   private:
     friend class FormBase;
     // The close box: Unload runs, then the window is forgotten and destroyed.
@@ -85,6 +105,8 @@ class ScreenFlow {
     WarningPresenter warn_;
     ErrorPresenter fail_;
     std::optional<std::string> coefficientError_;
+    std::optional<ComputedConditions> computedConditions_;
+    QPointer<BeamQualityWindow> beamQuality_;
 };
 
 template <class Form>

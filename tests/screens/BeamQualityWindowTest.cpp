@@ -1,0 +1,363 @@
+// The beam quality window, opened from the context menus of the spectrum window's chart and of
+// the summary chart: the figures of the spectrum last computed, the same as the calculator's,
+// worked out without touching the shared state.
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMenu>
+#include <QProcess>
+#include <cstring>
+#include <memory>
+
+#include "charts/ChartSurface.h"
+#include "core/CoefficientFile.h"
+#include "core/WholeChain.h"
+#include "screens/BeamQualityWindow.h"
+#include "screens/FontStandIns.h"
+#include "screens/Form2.h"
+#include "screens/Form8.h"
+#include "screens/InstalledData.h"
+#include "tests/screens/ScreenTesting.h"
+#include "tests/screens/WindowControls.h"
+
+using namespace kivora;
+using namespace kivora::testing;
+
+namespace {
+
+const QString kItem = QStringLiteral("線質を表示…");
+const QString kDash = QStringLiteral("—");
+
+// The value labels of the window, by the field each shows.
+struct Field {
+    const char* name;
+    QString BeamQualityTexts::*text;
+};
+const Field kFields[] = {
+    {"Waveform", &BeamQualityTexts::Waveform},
+    {"TubeVoltage", &BeamQualityTexts::TubeVoltage},
+    {"TargetAngle", &BeamQualityTexts::TargetAngle},
+    {"InherentFiltration", &BeamQualityTexts::InherentFiltration},
+    {"AddedAluminium", &BeamQualityTexts::AddedAluminium},
+    {"AddedCopper", &BeamQualityTexts::AddedCopper},
+    {"MeanEnergy", &BeamQualityTexts::MeanEnergy},
+    {"HVL1", &BeamQualityTexts::HVL1},
+    {"HVL2", &BeamQualityTexts::HVL2},
+    {"Homogeneity", &BeamQualityTexts::Homogeneity},
+    {"EffectiveEnergy", &BeamQualityTexts::EffectiveEnergy},
+};
+
+// The spectrum window's boxes and waveform option for one set of conditions.
+struct Typed {
+    QString kv = "100";
+    QString angle = "12";
+    QString inherent = "2.5";
+    QString aluminium = "0";
+    QString copper = "0";
+    int waveform = 1;  // 1 Option7, 2 Option8, 3 Option9
+};
+
+void Enter(const QWidget* form2, const Typed& typed) {
+    Box(form2, "Text1")->setText(typed.kv);
+    Box(form2, "Text5")->setText(typed.angle);
+    Box(form2, "Text2")->setText(typed.inherent);
+    Box(form2, "Text3")->setText(typed.aluminium);
+    Box(form2, "Text4")->setText(typed.copper);
+    const char* options[] = {"Option7", "Option8", "Option9"};
+    Choose(form2, options[typed.waveform - 1]);
+}
+
+void Calculate(const QWidget* form2, const Typed& typed) {
+    Enter(form2, typed);
+    Press(form2, "Command1");
+}
+
+// The context menu's item, while the menu offers it; null otherwise.
+QAction* OfferedItem(ChartSurface& chart) {
+    const std::unique_ptr<QMenu> menu(chart.CreateContextMenu());
+    for (QAction* action : menu->actions())
+        if (action->text() == kItem && action->isVisible() && action->isEnabled()) return action;
+    return nullptr;
+}
+
+QWidget* BeamQualityWindowShown() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == BeamQualityWindow::kName && widget->isVisible()) return widget;
+    return nullptr;
+}
+
+int BeamQualityWindowsAlive() {
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        count += widget->objectName() == BeamQualityWindow::kName;
+    return count;
+}
+
+// Chooses the item on the chart's menu; the window it shows.
+QWidget* OpenFrom(ChartSurface& chart) {
+    QAction* item = OfferedItem(chart);
+    if (!item) return nullptr;
+    item->trigger();
+    return BeamQualityWindowShown();
+}
+
+QString Shown(const QWidget* window, const char* field) {
+    return window->findChild<QLabel*>(field)->text();
+}
+
+BeamQualityTexts ShownTexts(const QWidget* window) {
+    BeamQualityTexts texts;
+    for (const Field& field : kFields) texts.*field.text = Shown(window, field.name);
+    return texts;
+}
+
+void CompareTexts(const BeamQualityTexts& shown, const BeamQualityTexts& expected) {
+    for (const Field& field : kFields)
+        QVERIFY2(shown.*field.text == expected.*field.text,
+                 qPrintable(QString("%1: shown %2, expected %3")
+                                .arg(field.name, shown.*field.text, expected.*field.text)));
+}
+
+// The figures of the conditions as the calculator reports them, in the window's texts.
+BeamQualityTexts CalculatorTexts(const Typed& typed) {
+    const auto table =
+        QString::fromStdString(LocateCoefficientFile(InstalledDataFolder()).string());
+    QProcess calc;
+    calc.start(KIVORA_CALC, {"--kv", typed.kv, "--angle", typed.angle, "--inherent", typed.inherent,
+                             "--al", typed.aluminium, "--cu", typed.copper, "--waveform",
+                             QString::number(typed.waveform), "--coefficients", table});
+    if (!calc.waitForFinished(60000) || calc.exitStatus() != QProcess::NormalExit ||
+        calc.exitCode() != 0) {
+        qWarning() << calc.readAllStandardError();
+        return {};
+    }
+    const QJsonObject report = QJsonDocument::fromJson(calc.readAllStandardOutput()).object();
+    const QJsonObject c = report["conditions"].toObject();
+    const QJsonObject beam = report["beam"].toObject();
+    const SpectrumConditions conditions{.TubeVoltage = c["TubeVoltage"].toDouble(),
+                                        .TargetAngle = c["TargetAngle"].toDouble(),
+                                        .InherentFiltration = c["InherentFiltration"].toDouble(),
+                                        .AddedAluminium = c["AddedAluminium"].toDouble(),
+                                        .AddedCopper = c["AddedCopper"].toDouble()};
+    const BeamQuality quality{.MeanEnergy = beam["MeanEnergy"].toDouble(),
+                              .HVL1 = beam["HVL1"].toDouble(),
+                              .HVL2 = beam["HVL2"].toDouble(),
+                              .Homogeneity = beam["HomogeneityCoefficient"].toDouble(),
+                              .EffectiveEnergy = beam["EffectiveEnergy"].toDouble()};
+    return FormatBeamQuality(conditions, c["Rectification"].toInt(), quality);
+}
+
+// The same figures worked out here, on a state of its own.
+BeamQualityTexts ChainTexts(const QuantityState& table, const Typed& typed) {
+    auto state = std::make_unique<QuantityState>(table);
+    state->Rectification = typed.waveform;
+    const ChainOutcome outcome = RunWholeChain(
+        *state, {typed.kv.toStdString(), typed.angle.toStdString(), typed.inherent.toStdString(),
+                 typed.aluminium.toStdString(), typed.copper.toStdString()});
+    return FormatBeamQuality(outcome.Conditions, typed.waveform, MeasureBeamQuality(*state));
+}
+
+// Every field of the state, the coefficient table included: all doubles, so no padding
+// bytes take part in the comparison.
+bool SameState(const QuantityState& a, const QuantityState& b) {
+    static_assert(sizeof(QuantityState) % sizeof(double) == 0);
+    return std::memcmp(&a, &b, sizeof(QuantityState)) == 0;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Typed)
+
+class BeamQualityWindowTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { InstallFontStandIns(); }
+    void init();
+    void cleanup() { TearDown(flow_); }
+
+    void textsAreTheCalculatorsFigures_data();
+    void textsAreTheCalculatorsFigures();
+    void followsNewCalculationWhileOpen();
+    void sharedStateUnchanged();
+    void keepsLastComputedConditions();
+    void beforeAnyCalculation();
+    void summaryOffersItemOnlyForPhotonFluence();
+    void outlivesTheStepWindows();
+
+  private:
+    QStringList warnings_;
+    std::unique_ptr<ScreenFlow> flow_;
+};
+
+void BeamQualityWindowTest::init() {
+    warnings_.clear();
+    flow_ = std::make_unique<ScreenFlow>(
+        [](int) { QFAIL("the program must not end"); },
+        [this](QWidget*, const QString& text) { warnings_ << text; },
+        [](QWidget*, const QString& text) { QFAIL(qPrintable(text)); });
+}
+
+void BeamQualityWindowTest::textsAreTheCalculatorsFigures_data() {
+    QTest::addColumn<Typed>("typed");
+    QTest::addColumn<QString>("kvShown");
+    QTest::addColumn<QString>("waveformShown");
+    QTest::newRow("defaults") << Typed{} << "100"
+                              << "定電圧";
+    QTest::newRow("70 kV, three-phase, 2 mm Al") << Typed{"70", "16", "2.5", "2", "0", 2} << "70"
+                                                 << "三相12";
+    QTest::newRow("120 kV, single-phase, 0.2 mm Cu")
+        << Typed{"120", "10", "1.5", "1", "0.2", 3} << "120"
+        << "単相全波";
+    // Computed with 150 kV after a warning; the calculator reports the corrected voltage too.
+    QTest::newRow("200 kV corrected") << Typed{"200", "12", "3", "0", "0.1", 1} << "150"
+                                      << "定電圧";
+}
+
+void BeamQualityWindowTest::textsAreTheCalculatorsFigures() {
+    QFETCH(Typed, typed);
+    QFETCH(QString, kvShown);
+    QFETCH(QString, waveformShown);
+    Form2& form2 = flow_->Show<Form2>();
+    Calculate(&form2, typed);
+    QWidget* window = OpenFrom(Chart(&form2, "Picture3"));
+    QVERIFY(window);
+
+    const BeamQualityTexts expected = CalculatorTexts(typed);
+    QVERIFY2(!expected.HVL1.isEmpty(), "the calculator ran");
+    CompareTexts(ShownTexts(window), expected);
+    // Texts that say something: the conditions as computed, every figure defined.
+    QCOMPARE(Shown(window, "TubeVoltage"), kvShown);
+    QCOMPARE(Shown(window, "Waveform"), waveformShown);
+    for (const char* figure : {"MeanEnergy", "HVL1", "HVL2", "Homogeneity", "EffectiveEnergy"})
+        QVERIFY2(Shown(window, figure) != kDash, figure);
+}
+
+void BeamQualityWindowTest::followsNewCalculationWhileOpen() {
+    Form2& form2 = flow_->Show<Form2>();
+    Calculate(&form2, {});
+    QWidget* window = OpenFrom(Chart(&form2, "Picture3"));
+    QVERIFY(window);
+    const QString before = Shown(window, "HVL1");
+
+    const Typed harder{"140", "12", "2.5", "3", "0.1", 2};
+    Calculate(&form2, harder);
+
+    QCOMPARE(BeamQualityWindowShown(), window);
+    CompareTexts(ShownTexts(window), ChainTexts(flow_->State(), harder));
+    QVERIFY(Shown(window, "HVL1") != before);
+}
+
+// The window works out the later quantities for itself: the shared state keeps its stale
+// arrays and the waveform chosen since, which the later windows and the next calculation use.
+void BeamQualityWindowTest::sharedStateUnchanged() {
+    Form2& form2 = flow_->Show<Form2>();
+    const Typed computed{"80", "12", "2.5", "1", "0", 2};
+    Calculate(&form2, computed);
+    Choose(&form2, "Option9");
+    const QuantityState& state = flow_->State();
+    QCOMPARE(state.Rectification, 3.0);
+    const auto before = std::make_unique<QuantityState>(state);
+
+    QWidget* window = OpenFrom(Chart(&form2, "Picture3"));
+    QVERIFY(window);
+    // The same spectrum again leaves the same state; the window follows it on its own copy.
+    Calculate(&form2, computed);
+    Choose(&form2, "Option9");
+    flow_->ShowBeamQuality();  // brought up to date when shown again
+
+    QVERIFY(SameState(state, *before));
+    QCOMPARE(Shown(window, "Waveform"), "三相12");
+    CompareTexts(ShownTexts(window), ChainTexts(state, computed));
+}
+
+// A redo resets the boxes and the waveform without computing, and a rejected calculation
+// computes nothing: the window keeps the spectrum last computed.
+void BeamQualityWindowTest::keepsLastComputedConditions() {
+    Form2& form2 = flow_->Show<Form2>();
+    const Typed computed{"80", "15", "2", "1.5", "0.05", 3};
+    Calculate(&form2, computed);
+    Press(&form2, "Command3");
+    QCOMPARE(Box(&form2, "Text1")->text(), "100");
+    Calculate(&form2, {"90", "0", "2.5", "0", "0", 1});
+    QCOMPARE(warnings_, QStringList{TargetAngleWarning});
+
+    QWidget* window = OpenFrom(Chart(&form2, "Picture3"));
+    QVERIFY(window);
+    const BeamQualityTexts expected = ChainTexts(flow_->State(), computed);
+    QCOMPARE(expected.TubeVoltage, "80");
+    QCOMPARE(expected.Waveform, "単相全波");
+    CompareTexts(ShownTexts(window), expected);
+}
+
+void BeamQualityWindowTest::beforeAnyCalculation() {
+    Form2& form2 = flow_->Show<Form2>();
+    const auto before = std::make_unique<QuantityState>(flow_->State());
+    QWidget* window = OpenFrom(Chart(&form2, "Picture3"));
+    QVERIFY(window);
+    for (const Field& field : kFields) QCOMPARE(Shown(window, field.name), kDash);
+    QVERIFY(SameState(flow_->State(), *before));
+    // The first calculation fills it in.
+    Calculate(&form2, {});
+    CompareTexts(ShownTexts(window), ChainTexts(flow_->State(), {}));
+}
+
+void BeamQualityWindowTest::summaryOffersItemOnlyForPhotonFluence() {
+    Form2& form2 = flow_->Show<Form2>();
+    Calculate(&form2, {});
+    // The later steps, as the walk leaves them.
+    RunWholeChain(flow_->State(), {});
+    Form8& summary = flow_->Show<Form8>();
+    ChartSurface& chart = Chart(&summary, "Picture3");
+    QVERIFY2(!OfferedItem(chart), "nothing drawn yet");
+    summary.PrepareEntry();
+    QVERIFY(OfferedItem(chart));
+    Choose(&summary, "Option2");
+    QVERIFY2(OfferedItem(chart), "choosing alone redraws nothing");
+
+    const struct {
+        const char* option;
+        bool offered;
+    } choices[] = {{"Option2", false},
+                   {"Option3", false},
+                   {"Option1", true},
+                   {"Option4", false},
+                   {"Option1", true}};
+    for (const auto& choice : choices) {
+        Choose(&summary, choice.option);
+        Press(&summary, "Command1");
+        QVERIFY2(bool(OfferedItem(chart)) == choice.offered, choice.option);
+    }
+    QWidget* window = OpenFrom(chart);
+    QVERIFY(window);
+    CompareTexts(ShownTexts(window), ChainTexts(flow_->State(), {}));
+    // The spectrum window's chart offers it whatever it shows.
+    Press(&form2, "Command3");
+    QVERIFY(OfferedItem(Chart(&form2, "Picture3")));
+}
+
+// The flow owns the window: it stays while the step windows close and come back, its close box
+// hides it, and the item shows the same window again.
+void BeamQualityWindowTest::outlivesTheStepWindows() {
+    QPointer<Form2> form2 = &flow_->Show<Form2>();
+    Calculate(form2, {});
+    QPointer<QWidget> window = OpenFrom(Chart(form2, "Picture3"));
+    QVERIFY(window);
+    form2->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!form2);
+    QVERIFY(window && window->isVisible());
+
+    window->close();
+    QVERIFY(window && !window->isVisible());
+    form2 = &flow_->Show<Form2>();
+    const Typed next{"60", "12", "2.5", "0", "0", 1};
+    Calculate(form2, next);
+    QCOMPARE(OpenFrom(Chart(form2, "Picture3")), window.data());
+    QCOMPARE(BeamQualityWindowsAlive(), 1);
+    CompareTexts(ShownTexts(window), ChainTexts(flow_->State(), next));
+}
+
+QTEST_MAIN(BeamQualityWindowTest)
+#include "BeamQualityWindowTest.moc"
