@@ -124,7 +124,10 @@ std::string SpectrumCsv(const ShownSpectrum& spectrum) {
 
 std::optional<QString> WriteWholeFile(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    // Flushed before the commit, which in Qt 6.4 renames the temporary file even when the last
+    // of the buffered data could not be written (a full disk), leaving a file cut short.
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() &&
+        file.commit())
         return std::nullopt;
     // The temporary file goes with `file`.
     const QString detail = file.errorString();

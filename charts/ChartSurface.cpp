@@ -250,11 +250,13 @@ void ChartSurface::paintEvent(QPaintEvent*) {
 }
 
 // Not exec(): the menu may open from inside a bar animation's processing of input, which then
-// goes on while the menu is open, and a nested loop could outlive the surface.
+// goes on while the menu is open, and a nested loop could outlive the surface. From the menu
+// key it opens at the middle of the chart, since the pointer may be anywhere.
 void ChartSurface::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = CreateContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    const bool fromKey = event->reason() == QContextMenuEvent::Keyboard;
+    menu->popup(fromKey ? mapToGlobal(rect().center()) : event->globalPos());
 }
 
 // The image follows the inside size and the device pixel ratio as they stand when drawing or

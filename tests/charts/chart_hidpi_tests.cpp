@@ -61,6 +61,22 @@ class ChartHiDpiTests : public QObject {
         QCOMPARE(ColumnsWith(image, 600, Cyan, 206, 1209), Range(206, 1108));
     }
 
+    // Twice the device pixels, not the logical ones: the frame (x = 1000 → device column 403 of
+    // 2420, 2 pixels wide) covers four times its logical width, and text is four times as high.
+    void savedPictureHasTwiceTheDevicePixels() {
+        ChartWindow chart;
+        DrawChartFrame(*chart.surface);
+        QFont font = chart.surface->font();
+        font.setPixelSize(20);
+        chart.surface->DrawText(3000, 1000, "H", font);  // at picture pixel (1210, 699)
+        const QImage picture = chart.surface->Render(2);
+        QCOMPARE(picture.size(), QSize(2420, 1748));
+        QCOMPARE(ColumnsWith(picture, 800, Black, 380, 430), Range(403, 410));
+        const QRect ink = InkBounds(picture, QRect(1200, 690, 200, 200));
+        QVERIFY2(std::abs(ink.height() - 4 * QFontMetrics(font).capHeight()) <= 4,
+                 qPrintable(QString::number(ink.height())));
+    }
+
     void shownChartMatchesTheImage() {
         ChartWindow chart;
         const QuantityState state = FlatSpectrum(0.5, 1);
