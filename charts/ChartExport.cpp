@@ -16,6 +16,8 @@
 namespace kivora {
 namespace {
 
+constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
+
 // Where the next dialog opens: the folder of the last file saved in this run.
 QString& LastFolder() {
     static QString folder = QDir::homePath();
@@ -58,7 +60,7 @@ void AppendShortest(std::string& text, double value) {
     text.append(buffer.data(), end);
 }
 
-// Asks for the path and writes what `bytes` gives for it; a failure is shown to the user.
+// Asks for the path and writes `bytes` there; a failure is shown to the user.
 void SaveAs(ChartSurface& surface, const SaveRequest& request, const QByteArray& bytes) {
     const QPointer<ChartSurface> alive(&surface);
     const std::optional<QString> path = AskSavePath(surface.window(), request);
@@ -108,9 +110,8 @@ void SaveChartData(ChartSurface& surface) {
 }
 
 std::string SpectrumCsv(const ShownSpectrum& spectrum) {
-    std::string csv =
-        "\xEF\xBB\xBF"
-        "E [keV],";
+    std::string csv = ByteOrderMark;
+    csv += "E [keV],";
     csv += ValueHeading(spectrum.quantity);
     csv += '\n';
     for (int i = 1; i <= BinCount; ++i) {

@@ -552,7 +552,7 @@ void ChartExportTests::rightClickOrTheMenuKeyOpensTheMenu() {
     QVERIFY(s.hasFocus());
     // What the window system sends the window for the menu key; the offscreen platform has no
     // menu key of its own.
-    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint());
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
     QGuiApplication::sendEvent(window, &menuKey);
     QTRY_VERIFY(openMenu());
     QCOMPARE(openMenu()->parentWidget(), &s);
