@@ -283,6 +283,20 @@ QSize ChartSurface::DeviceSize() const {
     return (QSizeF(inside) * devicePixelRatio()).toSize();
 }
 
+bool ChartSurface::DrawnFinite() const {
+    const auto finite = [](QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); };
+    return std::all_of(commands_.begin(), commands_.end(), [&finite](const Command& command) {
+        return std::visit(
+            [&finite](const auto& c) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(c)>, TextCommand>)
+                    return finite(c.at);
+                else
+                    return finite(c.from) && finite(c.to);
+            },
+            command);
+    });
+}
+
 void ChartSurface::Draw(Command command) {
     if (PaintOn(Canvas(), command)) update();
     commands_.push_back(std::move(command));

@@ -74,6 +74,10 @@ class ChartSurface : public QWidget {
     // resized since it was drawn on gives its drawing stretched to the new size.
     QImage Render(int scale) const;
 
+    // Whether every point drawn since the last ClearSurface had finite coordinates; a value
+    // that is not a number or infinite draws nothing where its point should be.
+    bool DrawnFinite() const;
+
     // Recorded by the chart steps that draw a 300-bin array: a copy of the array as drawn.
     void SetShownSpectrum(SpectrumQuantity quantity, const Bins& values);
     const std::optional<ShownSpectrum>& Shown() const { return shown_; }

@@ -203,6 +203,7 @@ void ChartTests::farOffAndNaNCoordinatesAreSafe() {
     ChartWindow chart;
     ChartSurface& s = *chart.surface;
     s.SetLineWidth(2);
+    QVERIFY(s.DrawnFinite());
 
     s.DrawLine(nan, 1000, 3000, 1000, PaletteColour::Black);
     s.FillBox(0, 0, nan, 2500, PaletteColour::Black);
@@ -212,12 +213,14 @@ void ChartTests::farOffAndNaNCoordinatesAreSafe() {
     s.DrawText(-huge, -huge, "text");
     s.DrawLine(-inf, -inf, -huge, -huge, PaletteColour::Black);
     QCOMPARE(InkBounds(s.Image(), s.Image().rect()), QRect());
+    QVERIFY(!s.DrawnFinite());
 
     // From (3000, 1000) → pixel (302, 174) to the right edge, whatever lies beyond it.
     for (float far : {inf, huge, 1e30f}) {
         s.ClearSurface();
         s.DrawLine(3000, 1000, far, 1000, PaletteColour::Black);
         QCOMPARE(InkBounds(s.Image(), s.Image().rect()), QRect(QPoint(302, 174), QPoint(604, 175)));
+        QCOMPARE(s.DrawnFinite(), far != inf);
     }
     s.FillBox(-huge, -inf, inf, huge, PaletteColour::LightCyan);
     QCOMPARE(CountOf(s.Image(), Cyan, s.Image().rect()), 605 * 437);
