@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <random>
 
@@ -338,7 +339,7 @@ class Monkey {
     }
 
     void Note(const QString& action) {
-        if (trace_) qInfo("%s", qPrintable(action));
+        if (trace_) std::fprintf(stderr, "%s\n", qPrintable(action));
         recent_.push_back(action);
         if (recent_.size() > 30) recent_.pop_front();
     }
@@ -384,9 +385,11 @@ void MonkeyTest::randomActionsKeepEveryInvariant() {
                                 .arg(n)
                                 .arg(monkey.Failure(), monkey.Recent())));
     }
-    qInfo(
+    // Not through Qt's messages, which the test stops printing after its two thousandth.
+    std::fprintf(
+        stderr,
         "seed %llu: %llu actions, %d injected during animations, %d restarts, %d warnings, "
-        "%d summaries entered",
+        "%d summaries entered\n",
         static_cast<unsigned long long>(seed), static_cast<unsigned long long>(actions),
         monkey.Injected(), monkey.Restarts(), monkey.Warnings(), monkey.SummariesEntered());
     // Reaching the summary and ending the program are what the walk must cover to mean much.
