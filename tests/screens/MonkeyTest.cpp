@@ -23,7 +23,6 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -41,15 +40,6 @@ using namespace kivora;
 using namespace kivora::testing;
 
 namespace {
-
-std::uint64_t FromEnvironment(const char* name, std::uint64_t fallback) {
-    const QByteArray text = qgetenv(name);
-    std::uint64_t value = fallback;
-    if (!text.isEmpty() &&
-        std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc())
-        value = fallback;
-    return value;
-}
 
 template <class Widget>
 QList<Widget*> Usable(const QList<QWidget*>& windows) {

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <charconv>
+#include <cstdint>
 #include <memory>
 
 #include "charts/ChartSeams.h"
@@ -36,6 +38,17 @@ inline void TearDown(std::unique_ptr<ScreenFlow>& flow) {
     QStringList left;
     for (QWidget* widget : QApplication::topLevelWidgets()) left << widget->objectName();
     QVERIFY2(left.isEmpty(), qPrintable("windows left: " + left.join(", ")));
+}
+
+// A count or seed that the environment variable of that name sets for a longer run by hand; the
+// fallback when it is unset or not a whole number.
+inline std::uint64_t FromEnvironment(const char* name, std::uint64_t fallback) {
+    const QByteArray text = qgetenv(name);
+    std::uint64_t value = fallback;
+    if (!text.isEmpty() &&
+        std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc())
+        value = fallback;
+    return value;
 }
 
 inline const QStringList kAllWindows = AllWindowNames();

@@ -10,7 +10,6 @@
 
 #include <QPointer>
 #include <algorithm>
-#include <charconv>
 #include <numeric>
 #include <random>
 
@@ -54,10 +53,8 @@ const std::vector<WindowKind> kWindows = {
     KindOf<Form11>(), KindOf<Form12>(), KindOf<Form13>(), KindOf<Form14>()};
 
 int Rounds() {
-    const QByteArray text = qgetenv("KIVORA_WINDOW_ROUNDS");
-    int rounds = KIVORA_WINDOW_ROUNDS;
-    if (!text.isEmpty()) std::from_chars(text.data(), text.data() + text.size(), rounds);
-    return std::max(rounds, 10);
+    return static_cast<int>(std::clamp<std::uint64_t>(
+        FromEnvironment("KIVORA_WINDOW_ROUNDS", KIVORA_WINDOW_ROUNDS), 10, 1'000'000));
 }
 
 // As the event loop would between two clicks: pending events are handled and the closed
