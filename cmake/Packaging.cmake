@@ -25,6 +25,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 # that stand in for the Japanese and Latin fonts the windows are laid out for.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic, fonts-ipafont-mincho,\
- fonts-noto-cjk, fonts-motoya-l-maruberi, fonts-liberation, fonts-dejavu-core")
+ fonts-noto-cjk, fonts-motoya-l-maruberi, fonts-quicksand, fonts-liberation, fonts-dejavu-core")
 
 include(CPack)

@@ -7,20 +7,18 @@ namespace kivora {
 namespace {
 
 constexpr char kJapaneseFallback[] = "Noto Sans CJK JP";
-
-// The stand-in for the rounded gothic is MotoyaLMaru, the only rounded Japanese font with kanji
-// in Debian. Its Latin letters, digits and blanks are full half-em wide, wider than those of the
-// proportional original, so texts ran past the small super- and subscript labels laid over
-// their gaps (the "cm" of the spectrum screen's Label25 reached x = 612 px where its exponent
-// stands at 600 px). Condensed to 96 % both of that label's overlays fall into their gaps, as
-// do more of the other windows' overlays than at full width or with Noto Sans CJK JP, whose
-// narrow blanks close the gaps.
-constexpr int kRoundedGothicStretch = 96;
+constexpr char kRoundedJapanese[] = "MotoyaLMaru";
 
 }  // namespace
 
 void InstallFontStandIns() {
-    QFont::insertSubstitutions(kRoundedGothic, {"MotoyaLMaru", kJapaneseFallback});
+    // The rounded gothic's Latin letters, digits and punctuation are proportional. MotoyaLMaru,
+    // the only rounded Japanese font with kanji in Debian, sets them full half-em wide, as if
+    // typewritten ("0. 5", "1. 602"), and left runs of blank behind short texts. Quicksand
+    // Medium, rounded and of about the same stroke weight, gives them; MotoyaLMaru gives the
+    // Japanese, which Quicksand lacks.
+    QFont::insertSubstitutions(kRoundedGothic,
+                               {"Quicksand Medium", kRoundedJapanese, kJapaneseFallback});
     // Meiryo's Latin letters and blanks are Verdana-like; so are DejaVu Sans's, which give them,
     // while Noto Sans CJK JP gives the Japanese. Noto's own blanks, 0.22 em, are too narrow:
     // the overview's subscripts "a,col" ran into the text after their runs of blanks.
@@ -39,11 +37,16 @@ void InstallFontStandIns() {
 QFont PointFont(const QString& family, double points) {
     QFont font(family);
     font.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)));
-    // Always set: a width left unset is inherited from the parent widget's font, and would
-    // condense every other family on a window whose own font is the rounded gothic.
-    font.setStretch(family == QString::fromUtf8(kRoundedGothic) ? kRoundedGothicStretch
-                                                                : int(QFont::Unstretched));
+    // Always set: a width left unset is inherited from the parent widget's font.
+    font.setStretch(QFont::Unstretched);
     return font;
+}
+
+QFont LayoutFont(const QFont& font) {
+    if (font.family() != QString::fromUtf8(kRoundedGothic)) return font;
+    QFont layout = font;
+    layout.setFamilies({QString::fromLatin1(kRoundedJapanese)});
+    return layout;
 }
 
 }  // namespace kivora

@@ -21,6 +21,11 @@ inline constexpr char kTimesNewRoman[] = "Times New Roman";
 // Needs a QApplication.
 void InstallFontStandIns();
 
+// The font whose advances a layout in twips was measured with, for placing what is laid over a
+// text: for the rounded gothic its Japanese stand-in alone, whose Latin letters, digits and
+// blanks are half-width as the layout's are; any other font itself.
+QFont LayoutFont(const QFont& font);
+
 // A font of the given family and size in points, held as a pixel size (points × 96 / 72,
 // rounded: 15.75 pt is 21 px, 9 pt is 12 px).
 QFont PointFont(const QString& family, double points);

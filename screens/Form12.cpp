@@ -150,29 +150,6 @@ Form12::Form12(ScreenFlow& flow)
     OnClick("Command6", &Form12::Command6Click);
     OnClick("Command4", &Form12::Command4Click);
     OnClick("Command1", &Form12::Command1Click);
-    AdjustForExponents();
-}
-
-// Two exponents that stand beside the texts they belong to fit their places only with widths
-// that the stand-in fonts give when told:
-// - The stand-in for the rounded gothic is condensed a little (FontStandIns). At that width the
-//   blanks after "keV/cm" in Label16 end before its exponent 2 does, which then covers the "]";
-//   at full width they lie under the whole exponent. Label13's exponent needs the condensed one.
-// - Label5's "keV/cm" ends exactly where the exponent 2 of Label2(1) begins when its letters
-//   advance by whole pixels, as on the screens the layout was made for; with fractional advances
-//   its "m" runs under the 2.
-void Form12::AdjustForExponents() {
-    auto* energyFluence = Find<QLabel>("Label16");
-    QFont rounded = energyFluence->font();
-    rounded.setStretch(QFont::Unstretched);
-    energyFluence->setFont(rounded);
-    energyFluence->adjustSize();
-
-    auto* unit = Find<QLabel>("Label5");
-    QFont times = unit->font();
-    times.setHintingPreference(QFont::PreferFullHinting);
-    unit->setFont(times);
-    unit->adjustSize();
 }
 
 void Form12::Load() {

@@ -13,7 +13,6 @@ class Form12 final : public FormBase {
     void Unload() override;
 
   private:
-    void AdjustForExponents();
     void Command2Click();  // convert φ(E) to ψ(E)
     void Command6Click();  // integrate ψ(E)
     void Command4Click();  // next step

@@ -21,7 +21,6 @@ namespace {
 constexpr FontSpec kTextFont{kRoundedGothic, 14.25};
 constexpr FontSpec kFormulaFont{kTimesNewRoman, 14.25};
 constexpr FontSpec kValueFont{kTimesNewRoman, 15.75};
-constexpr int kRoundedGothicStretch = 98;
 
 constexpr ControlRow Text(const char* name, TwipPoint at, const char* text, Rgb colour = {}) {
     return {.name = name, .place = {at.x, at.y}, .text = text, .font = kTextFont, .colour = colour};
@@ -177,18 +176,6 @@ Form4::Form4(ScreenFlow& flow)
     OnClick("Command3", &Form4::Command3Click);
     OnClick("Command4", &Form4::Command4Click);
     OnClick("Command1", &Form4::Command1Click);
-    // The stand-in for the rounded gothic is condensed to 96 % (FontStandIns). The gaps of this
-    // window's texts need it a little wider, with their blanks as the font has them: at 98 %
-    // "X / e" fits between "，" and "イ" of Label4, and "1.602 × 10" with its exponent between
-    // "には" and "を" of Label11. One width for all keeps the rows alike.
-    for (auto* label : findChildren<QLabel*>()) {
-        QFont font = label->font();
-        if (font.family() != QString::fromUtf8(kRoundedGothic)) continue;
-        font.setStretch(kRoundedGothicStretch);
-        font.setWordSpacing(0);
-        label->setFont(font);
-        label->adjustSize();
-    }
 }
 
 void Form4::Load() {

@@ -32,14 +32,19 @@ QSize NominalClientSize(const FormLayout& layout) {
     return Pixels(layout.frame == Frame::None ? layout.outer : layout.outer - kStandardFrame);
 }
 
-// The right and bottom edges of the farthest control made on the window itself, hidden ones
-// included: they are revealed later.
-QSize Reach(const QWidget& window) {
-    QSize reach;
+// The nominal client size, grown where a control made on the window itself reaches past it
+// (hidden ones included: they are revealed later), so that the control keeps from the edge it
+// reaches the margin that the layout leaves at the window's top and left, 8 pixels at least.
+QSize ClientSize(QSize nominal, const QWidget& window) {
+    constexpr int kLeastMargin = 8;
+    QRect reach;
     for (const QWidget* control : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        reach = reach.expandedTo(
-            QSize(control->geometry().right() + 1, control->geometry().bottom() + 1));
-    return reach;
+        reach |= control->geometry();
+    if (reach.isEmpty()) return nominal;
+    const int margin = std::max(kLeastMargin, std::min(reach.left(), reach.top()));
+    if (reach.right() >= nominal.width()) nominal.setWidth(reach.right() + 1 + margin);
+    if (reach.bottom() >= nominal.height()) nominal.setHeight(reach.bottom() + 1 + margin);
+    return nominal;
 }
 
 }  // namespace
@@ -60,7 +65,7 @@ FormBase::FormBase(ScreenFlow& flow, const FormLayout& layout)
     // within it.
     resize(NominalClientSize(layout));
     BuildControls(*this, layout.controls, font);
-    setFixedSize(NominalClientSize(layout).expandedTo(Reach(*this)));
+    setFixedSize(ClientSize(NominalClientSize(layout), *this));
 }
 
 void FormBase::CentreOnScreen() {

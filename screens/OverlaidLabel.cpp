@@ -1,37 +1,62 @@
 #include "screens/OverlaidLabel.h"
 
 #include <QFontMetricsF>
+#include <QLineEdit>
 #include <QPainter>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
 
+#include "screens/FontStandIns.h"
+
 namespace kivora {
 namespace {
 
-constexpr double kOverlayRoom = 1.5;  // pixels between an overlay's ink and the text's ink
-constexpr int kMostCondensed = 12;    // percent
+constexpr double kOverlayRoom = 1.5;    // pixels between an overlay's ink and the text's ink
+constexpr double kSubscriptDrop = 0.2;  // em of the line: a subscript's baseline at least so low
+constexpr double kOpen = std::numeric_limits<double>::infinity();
 
 bool IsBlank(QChar c) { return c == u' ' || c == u'\u3000'; }
 
-// The ink of an overlay, in pixels of the label's container.
+// A closing bracket, a slash or a comma follows an exponent or subscript without a blank:
+// "[cm²/g]", "(μtr/ρ)".
+bool ClosesUp(QChar c) {
+    return c.category() == QChar::Punctuation_Close || c == u'/' || c == u',' || c == u'，';
+}
+
+// An overlay laid into the line of a label, with its ink in pixels of the label's container.
 struct Overlay {
+    QWidget* widget;
     double left;
     double right;
-    bool small;  // an exponent or subscript, set close after the text before it
+    bool script;  // an exponent or subscript: smaller than the line, with a letter or digit
 };
 
-// The short text labels set into the line of `under`, up to the right edge of its container (a
-// label that grows may reach an overlay placed after its text): exponents and subscripts, smaller,
-// anywhere in the line's height, as an exponent may stand above its top; larger symbols with
-// their middle in it. The next line down may reach into a label's box without being set into it.
+bool IsScript(const QLabel& over, const QLabel& under) {
+    const QString text = over.text();
+    return over.font().pixelSize() < under.font().pixelSize() &&
+           std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// The short text labels and the text boxes set into the line of `under`, up to the right edge of
+// its container (a text may run on past the label's end): exponents and subscripts anywhere in
+// the line's height, as an exponent may stand above its top; other overlays with their middle in
+// it. The next line down may reach into a label's box without being set into it.
 std::vector<Overlay> OverlaysOn(const QLabel& under) {
     std::vector<Overlay> overlays;
     const QRect line(under.pos(), QSize(under.parentWidget()->width() - under.x(), under.height()));
-    for (const QLabel* over :
-         under.parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
-        if (over == &under || over->text().isEmpty() || over->text() == under.text()) continue;
+    for (QWidget* sibling :
+         under.parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (auto* box = qobject_cast<QLineEdit*>(sibling)) {
+            if (line.contains(box->geometry().center()))
+                overlays.push_back({box, double(box->x()), double(box->geometry().right()), false});
+            continue;
+        }
+        const auto* over = qobject_cast<const QLabel*>(sibling);
+        if (!over || over == &under || over->text().isEmpty() || over->text() == under.text())
+            continue;
         if (over->text().size() >= under.text().size()) continue;
         const bool small = over->font().pixelSize() < under.font().pixelSize();
         if (!line.intersects(over->geometry()) ||
@@ -39,13 +64,14 @@ std::vector<Overlay> OverlaysOn(const QLabel& under) {
             continue;
         const QRectF ink = QFontMetricsF(over->font()).tightBoundingRect(over->text());
         const double origin = over->x() + over->contentsRect().left();
-        overlays.push_back({origin + ink.left(), origin + ink.right(), small});
+        overlays.push_back(
+            {sibling, origin + ink.left(), origin + ink.right(), IsScript(*over, under)});
     }
     return overlays;
 }
 
-// A run of blanks as character indices [begin, end), and the room between the ink of the
-// characters on either side of it, in pixels of the label's container.
+// A run of blanks as character indices [begin, end), and the ink of the characters on either
+// side of it, in pixels of the label's container.
 struct Run {
     int begin;
     int end;
@@ -54,9 +80,8 @@ struct Run {
 };
 
 // The runs of two blanks or more, which are left for overlays (a single blank parts words), and
-// the text's end, which opens a run without end; drawn in `font` without widening.
+// the text's end, which opens a run without end; as `font` sets the text.
 std::vector<Run> RunsIn(const QLabel& label, const QFont& font) {
-    constexpr double kOpen = std::numeric_limits<double>::infinity();
     const QFontMetricsF metrics(font);
     const double origin = label.x() + label.contentsRect().left();
     const QString text = label.text();
@@ -95,46 +120,23 @@ std::vector<size_t> RunsOf(const std::vector<Overlay>& overlays, const std::vect
     return chosen;
 }
 
-// The widths to add before characters of the text, and the least room that the text before an
-// overlay leaves it (negative where it reaches under it).
-struct Widening {
-    std::map<int, double> before;
-    double leastRoom = std::numeric_limits<double>::infinity();
-};
+// Past the end of the text only an exponent or subscript placed within an em of its last
+// character belongs to it: further on stand the other controls of the row, and the scripts of
+// other texts.
+bool EndsText(const Overlay& over, const Run& end, double em) {
+    return over.script && over.left - end.left <= em;
+}
 
-Widening WidenFor(const std::vector<Run>& runs, const std::vector<Overlay>& overlays,
-                  const std::vector<size_t>& runOf) {
-    Widening widening;
-    double shift = 0;  // how far the widths added so far move the text
-    int from = 0;      // where the text after the previous overlay begins
-    for (size_t r = 0; r < runs.size(); ++r) {
-        double room = std::numeric_limits<double>::infinity();
-        double reach = -std::numeric_limits<double>::infinity();
-        bool small = true;
-        for (size_t i = 0; i < overlays.size(); ++i) {
-            if (runOf[i] != r) continue;
-            room = std::min(room, overlays[i].left - (runs[r].left + shift));
-            reach = std::max(reach, overlays[i].right);
-            small = small && overlays[i].small;
-        }
-        if (!std::isfinite(room)) continue;
-        widening.leastRoom = std::min(widening.leastRoom, room);
-        const int first = std::max(from, 1);
-        if (small && room > kOverlayRoom && first < runs[r].begin) {
-            // Brought up to its exponent or subscript by spacing the characters since the last
-            // overlay evenly, a fraction of a pixel each where the text falls just short.
-            const double step = (room - kOverlayRoom) / (runs[r].begin - first);
-            for (int i = first; i < runs[r].begin; ++i) widening.before[i] += step;
-            shift += room - kOverlayRoom;
-        }
-        const double extra = reach + kOverlayRoom - (runs[r].right + shift);
-        if (extra > 0) {
-            widening.before[runs[r].end] += extra;
-            shift += extra;
-        }
-        from = runs[r].end;
-    }
-    return widening;
+// A subscript, placed lower than the line's top, goes at least as far below the line's baseline
+// as its place puts it with the layout's fonts, and never less than a fifth of the line's size.
+void LowerSubscript(const QLabel& line, QLabel& over) {
+    if (over.y() <= line.y()) return;  // an exponent
+    const double linePixels = line.font().pixelSize();
+    const double ascent = QFontMetricsF(LayoutFont(line.font())).ascent() / linePixels;
+    const double placed = (over.y() - line.y()) - ascent * (linePixels - over.font().pixelSize());
+    const double drop = std::max(placed, kSubscriptDrop * linePixels);
+    const double now = (over.y() + TextBaseline(over)) - (line.y() + TextBaseline(line));
+    if (now < drop) over.move(over.x(), over.y() + int(std::ceil(drop - now)));
 }
 
 }  // namespace
@@ -164,8 +166,8 @@ QSize OverlaidLabel::sizeHint() const {
     return hint;
 }
 
-// Draws the text piece by piece, each piece starting where a space was added, on one line
-// centred vertically as QLabel draws it.
+// Draws the text piece by piece, each piece starting where the text was moved, on the baseline
+// where QLabel draws it.
 void OverlaidLabel::paintEvent(QPaintEvent* event) {
     if (!Widened()) {
         QLabel::paintEvent(event);
@@ -176,13 +178,11 @@ void OverlaidLabel::paintEvent(QPaintEvent* event) {
     painter.setFont(font());
     painter.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
-    const QRect inside = contentsRect();
-    const QFontMetricsF metrics(font());
-    const double baseline =
-        inside.top() + (inside.height() - metrics.height()) / 2 + metrics.ascent();
+    const double left = contentsRect().left();
+    const double baseline = TextBaseline(*this);
     int begin = 0;
     auto drawUpTo = [&](int end) {
-        painter.drawText(QPointF(inside.left() + CharacterLeft(begin), baseline),
+        painter.drawText(QPointF(left + CharacterLeft(begin), baseline),
                          text().mid(begin, end - begin));
         begin = end;
     };
@@ -190,34 +190,67 @@ void OverlaidLabel::paintEvent(QPaintEvent* event) {
     drawUpTo(text().size());
 }
 
-void FitToOverlays(OverlaidLabel& label) {
-    const std::vector<Overlay> overlays = OverlaysOn(label);
-    if (overlays.empty()) return;
-    const QFont font = label.font();
-    const std::vector<Run> laid = RunsIn(label, font);
-    const std::vector<size_t> runOf = RunsOf(overlays, laid);
-    bool clear = true;
-    for (size_t i = 0; i < overlays.size(); ++i)
-        clear = clear && laid[runOf[i]].left <= overlays[i].left &&
-                overlays[i].right <= laid[runOf[i]].right;
-    if (clear) return;
+double TextBaseline(const QLabel& label) {
+    QTextLayout layout(label.text(), label.font());
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    const QRect inside = label.contentsRect();
+    return inside.top() + (inside.height() - line.height()) / 2 + line.ascent();
+}
 
-    // The widest font, down to the most condensed, whose text leaves room before every overlay.
-    const int base = font.stretch() > 0 ? font.stretch() : 100;
-    QFont chosen = font;
-    Widening widening = WidenFor(laid, overlays, runOf);
-    for (int stretch = base - 1; widening.leastRoom < 0 && stretch >= base - kMostCondensed;
-         --stretch) {
-        QFont condensed = font;
-        condensed.setStretch(stretch);
-        Widening tried = WidenFor(RunsIn(label, condensed), overlays, runOf);
-        if (tried.leastRoom > widening.leastRoom) {
-            chosen = condensed;
-            widening = std::move(tried);
+void FitToOverlays(OverlaidLabel& label) {
+    std::vector<Overlay> overlays = OverlaysOn(label);
+    if (overlays.empty()) return;
+    const QString text = label.text();
+    const std::vector<Run> placed = RunsIn(label, LayoutFont(label.font()));
+    const std::vector<Run> laid = RunsIn(label, label.font());
+    const std::vector<size_t> runOf = RunsOf(overlays, placed);
+    const double blank =
+        std::max(kOverlayRoom, QFontMetricsF(label.font()).horizontalAdvance(u' '));
+    const double em = label.font().pixelSize();
+
+    double shift = 0;  // how far the moves so far carry the text
+    for (size_t r = 0; r < laid.size(); ++r) {
+        const bool atEnd = laid[r].begin == text.size();
+        std::vector<const Overlay*> members;
+        for (size_t i = 0; i < overlays.size(); ++i)
+            if (runOf[i] == r && (!atEnd || EndsText(overlays[i], placed[r], em)))
+                members.push_back(&overlays[i]);
+        if (members.empty()) continue;
+
+        std::sort(members.begin(), members.end(),
+                  [](const Overlay* a, const Overlay* b) { return a->left < b->left; });
+        const Overlay& lead = *members.front();
+        const double base = laid[r].left + shift;
+        double dx = 0;
+        if (std::isfinite(base)) {
+            const double offset =
+                lead.script ? kOverlayRoom : std::max(kOverlayRoom, lead.left - placed[r].left);
+            dx = std::round(base + offset - lead.left);
         }
+        // The overlays of a run move together: some are set into others (a sign into a
+        // formula), and some hold values that are written later.
+        double placedReach = -kOpen;
+        const Overlay* last = nullptr;
+        for (const Overlay* member : members) {
+            member->widget->move(member->widget->x() + int(dx), member->widget->y());
+            if (member->script) LowerSubscript(label, *static_cast<QLabel*>(member->widget));
+            if (member->right >= placedReach) {
+                placedReach = member->right;
+                last = member;
+            }
+        }
+        if (atEnd) continue;
+
+        const double gap = ClosesUp(text[laid[r].end]) ? kOverlayRoom
+                           : last->script
+                               ? blank
+                               : std::clamp(placed[r].right - placedReach, kOverlayRoom, blank);
+        const double extra = placedReach + dx + gap - (laid[r].right + shift);
+        label.WidenBefore(laid[r].end, extra);
+        shift += extra;
     }
-    label.setFont(chosen);
-    for (const auto& [index, extra] : widening.before) label.WidenBefore(index, extra);
     label.adjustSize();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// A label that exponents and subscripts may be laid over, in runs of blanks that its text leaves
-// for them. It can space its characters one by one where its overlays need room (FitToOverlays):
-// the text after a space added moves right, the glyphs keep their widths.
+// A label that exponents, subscripts and other short texts may be laid over, in runs of blanks
+// that its text leaves for them. It can move the text after a run (FitToOverlays): the text
+// after the run moves left or right, the glyphs keep their widths.
 
 #include <QLabel>
 #include <map>
@@ -14,12 +14,12 @@ class OverlaidLabel final : public QLabel {
   public:
     OverlaidLabel(const QString& text, QWidget* parent);
 
-    // Adds `extra` pixels before character `index` (index == text length: after the text). The
-    // label keeps its size until adjustSize().
+    // Moves the text from character `index` on by `extra` pixels (negative: to the left, over
+    // the blanks before it). The label keeps its size until adjustSize().
     void WidenBefore(int index, double extra);
 
     // Where character `index` of the text begins, in pixels from the left of the contents, with
-    // the spaces added; index == text length gives the end of the text.
+    // the moves added; index == text length gives the end of the text.
     double CharacterLeft(int index) const;
 
     QSize sizeHint() const override;
@@ -32,17 +32,25 @@ class OverlaidLabel final : public QLabel {
     bool Widened() const { return !widened_.empty() && text() == widenedText_; }
 
     std::map<int, double> widened_;  // character index → pixels added before it
-    QString widenedText_;            // the text the spaces were added to
+    QString widenedText_;            // the text the moves were made in
 };
 
-// Gives the short labels laid over `label` (its siblings) room in its text, where one of them
-// would touch a character of it: the font of the label is condensed a little where the text
-// before an overlay reaches under it, its characters are spaced where the text stops short of an
-// exponent or subscript (which belong to the text just before them), and each overlay's run of
-// blanks is widened until the text after it clears it. The stand-in fonts have other widths than
-// the fonts the layout was drawn with, and no single width fits every label: the same text
-// between two overlays spans 130 px on the step 3 introduction and 123 px on the kerma note.
-// Overlays and the label's start keep their places.
+// Where the label draws its text's baseline, in pixels from its own top: centred vertically as
+// QLabel centres it, with the line as high as every font that draws part of it makes it.
+double TextBaseline(const QLabel& label);
+
+// Sets the short texts and boxes laid over `label` (its siblings) to the text they belong to.
+// The twips place them for the advances of the fonts the layout was drawn with; the stand-ins'
+// advances differ (the rounded gothic's Latin is proportional here, half-width there), so each
+// overlay is found the run of blanks it was placed in by those advances (LayoutFont) and then:
+// - an exponent or subscript (a short text with a letter or digit, smaller than the label's)
+//   moves to stand just after the ink before its run, and a subscript lowers below the line's
+//   baseline where its place leaves it on or above it;
+// - any other overlay (a sign, a symbol, a box) keeps its distance from that ink, as laid out;
+// - the text after the run closes up to the overlay: a blank after it, none before a closing
+//   bracket, a slash or a comma.
+// Overlays beyond the end of the text move only when they are exponents or subscripts: the
+// other controls of a row keep their places. The overlays of one run move together.
 void FitToOverlays(OverlaidLabel& label);
 
 }  // namespace kivora

@@ -11,6 +11,7 @@ packages=(
   nlohmann-json3-dev libcli11-dev
   # The font stand-ins; the Debian package declares the same (cmake/Packaging.cmake).
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-cjk fonts-motoya-l-maruberi fonts-liberation
+  fonts-quicksand
   fonts-dejavu-core
   # Building and checking the Debian package: dpkg-shlibdeps, file, desktop-file-validate.
   dpkg-dev file desktop-file-utils

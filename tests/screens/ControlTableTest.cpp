@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <algorithm>
 #include <map>
 
 #include "charts/ChartSurface.h"
@@ -54,34 +55,6 @@ bool IsKind(const QWidget* control, ControlKind kind) {
 
 QString Text(const ControlRow& row) { return QString::fromUtf8(row.text ? row.text : ""); }
 
-// Whether the text is drawn whole inside the control: on one line for labels, text boxes and
-// option buttons; wrapped where it must be on buttons, whose captions may take several lines.
-bool TextFits(const QWidget& control, const ControlRow& row) {
-    const QString text = Text(row);
-    if (text.isEmpty()) return true;
-    const QFontMetricsF metrics(control.font());
-    switch (row.kind) {
-        case ControlKind::Label: {
-            const auto& label = static_cast<const QLabel&>(control);
-            return metrics.horizontalAdvance(text) <= label.contentsRect().width() + 0.5 &&
-                   metrics.height() <= label.contentsRect().height() + 0.5;
-        }
-        case ControlKind::CommandButton: {
-            const QRect inside = control.rect().adjusted(2, 2, -2, -2);
-            return inside.contains(control.fontMetrics().boundingRect(
-                inside, Qt::AlignCenter | Qt::TextWordWrap, text));
-        }
-        case ControlKind::OptionButton:
-            return control.sizeHint().width() <= control.width() &&
-                   metrics.height() <= control.height();
-        case ControlKind::OptionFrame:
-        case ControlKind::TextBox:
-            return metrics.horizontalAdvance(text) <= control.contentsRect().width() - 4;
-        default:
-            return true;
-    }
-}
-
 const QLabel* AsTextLabel(const QWidget* widget) {
     const auto* label = qobject_cast<const QLabel*>(widget);
     return label && !label->text().isEmpty() ? label : nullptr;
@@ -95,6 +68,35 @@ double CharacterLeft(const QLabel& label, int index) {
     if (const auto* overlaid = qobject_cast<const OverlaidLabel*>(&label))
         return overlaid->CharacterLeft(index);
     return QFontMetricsF(label.font()).horizontalAdvance(label.text().left(index));
+}
+
+// Whether the text is drawn whole inside the control: on one line for labels, text boxes and
+// option buttons; wrapped where it must be on buttons, whose captions may take several lines.
+bool TextFits(const QWidget& control, const ControlRow& row) {
+    const QString text = Text(row);
+    if (text.isEmpty()) return true;
+    const QFontMetricsF metrics(control.font());
+    switch (row.kind) {
+        case ControlKind::Label: {
+            const auto& label = static_cast<const QLabel&>(control);
+            return CharacterLeft(label, text.size()) <= label.contentsRect().width() + 0.5 &&
+                   metrics.height() <= label.contentsRect().height() + 0.5;
+        }
+        case ControlKind::CommandButton: {
+            const QRect inside = control.rect().adjusted(2, 2, -2, -2);
+            return inside.contains(control.fontMetrics().boundingRect(
+                inside, Qt::AlignCenter | Qt::TextWordWrap, text));
+        }
+        case ControlKind::OptionButton:
+            // The ink: the Latin face's line is higher than the Japanese that it draws.
+            return control.sizeHint().width() <= control.width() &&
+                   metrics.tightBoundingRect(text).height() <= control.height();
+        case ControlKind::OptionFrame:
+        case ControlKind::TextBox:
+            return metrics.horizontalAdvance(text) <= control.contentsRect().width() - 4;
+        default:
+            return true;
+    }
 }
 
 // The characters of `under` whose ink overlaps the ink of `over` horizontally by more than half
@@ -118,6 +120,91 @@ QString InkCovered(const QLabel& under, const QLabel& over) {
     return covered;
 }
 
+// The labels set into the gaps of longer ones on the same parent, as pairs (under, over): the
+// overlay stands in the line of the longer text, with its middle in the line's box; an exponent
+// or subscript, smaller, may stand above or below the box as long as it reaches into it. The next
+// line down may reach into a label's box without being set into it; a title drawn over its own
+// shadow is not an overlay.
+std::vector<std::pair<const QLabel*, const QLabel*>> OverlayPairs(const QWidget& window) {
+    std::vector<std::pair<const QLabel*, const QLabel*>> pairs;
+    QList<const QWidget*> parents{&window};
+    for (const QWidget* child : window.findChildren<QWidget*>()) parents << child;
+    for (const QWidget* parent : parents) {
+        const auto children = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (const QWidget* a : children)
+            for (const QWidget* b : children) {
+                const QLabel* under = AsTextLabel(a);
+                const QLabel* over = AsTextLabel(b);
+                if (!under || !over || under == over || under->text() == over->text()) continue;
+                if (over->text().size() >= under->text().size()) continue;
+                const QRect box = under->geometry();
+                const QPoint middle = over->geometry().center();
+                const bool smaller = over->font().pixelSize() < under->font().pixelSize();
+                if (smaller ? box.intersects(over->geometry()) && box.left() <= middle.x() &&
+                                  middle.x() <= box.right()
+                            : box.contains(middle))
+                    pairs.emplace_back(under, over);
+            }
+    }
+    return pairs;
+}
+
+// An exponent or subscript: smaller than its line, with a letter or digit (a multiplication sign
+// is neither).
+bool IsScript(const QLabel& over, const QLabel& under) {
+    const QString text = over.text();
+    return over.font().pixelSize() < under.font().pixelSize() &&
+           std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// Where a script stands beside the characters of its line, in pixels of ink: from the symbol
+// before it (a character of the line ending at most an em before it), to the next character of
+// the line after it, and how far its baseline lies below the line's.
+struct ScriptPlace {
+    bool symbol = false;
+    double before = 0;
+    double after = 0;
+    double drop = 0;
+};
+
+ScriptPlace PlaceOf(const QLabel& under, const QLabel& over,
+                    const std::vector<const QLabel*>& others = {}) {
+    const QFontMetricsF metrics(under.font());
+    const QRectF overInk = QFontMetricsF(over.font()).tightBoundingRect(over.text());
+    const double overLeft = over.x() + over.contentsRect().left() + overInk.left();
+    const double overRight = over.x() + over.contentsRect().left() + overInk.right();
+    const double em = under.font().pixelSize();
+    ScriptPlace place;
+    place.before = em;
+    place.after = -1;
+    const QString text = under.text();
+    for (int i = 0; i < text.size(); ++i) {
+        if (IsBlank(text[i])) continue;
+        const QRectF ink = metrics.tightBoundingRect(text[i]);
+        const double origin = under.x() + under.contentsRect().left() + CharacterLeft(under, i);
+        const double gapBefore = overLeft - (origin + ink.right());
+        if (gapBefore >= -0.5 && gapBefore <= place.before) {
+            place.symbol = true;
+            place.before = gapBefore;
+            place.after = -1;
+        } else if (place.symbol && place.after < 0 && origin + ink.left() > overRight - 0.5) {
+            place.after = origin + ink.left() - overRight;
+        }
+    }
+    // Another overlay may stand between the script and the text after it.
+    for (const QLabel* other : others) {
+        const double otherLeft =
+            other->x() + other->contentsRect().left() +
+            QFontMetricsF(other->font()).tightBoundingRect(other->text()).left();
+        if (other != &over && otherLeft > overRight - 0.5 &&
+            (place.after < 0 || otherLeft - overRight < place.after))
+            place.after = otherLeft - overRight;
+    }
+    place.after = std::max(place.after, 0.0);
+    place.drop = (over.y() + TextBaseline(over)) - (under.y() + TextBaseline(under));
+    return place;
+}
+
 }  // namespace
 
 class ControlTableTest : public QObject {
@@ -135,14 +222,16 @@ class ControlTableTest : public QObject {
     void everyRow();
     void overlaysFallIntoBlanks_data() { everyRow_data(); }
     void overlaysFallIntoBlanks();
+    void scriptsStandBesideTheirSymbols_data() { everyRow_data(); }
+    void scriptsStandBesideTheirSymbols();
     void buttonsHaveTheirFaceColour_data() { everyRow_data(); }
     void buttonsHaveTheirFaceColour();
     void captionsKeepTheirBlanks_data();
     void captionsKeepTheirBlanks();
     void drawnBeneath_data();
     void drawnBeneath();
-    void labelsMakeRoomForTheirOverlays_data();
-    void labelsMakeRoomForTheirOverlays();
+    void scriptsJoinTheirSymbols_data();
+    void scriptsJoinTheirSymbols();
 
   private:
     RecordedEnd end_;
@@ -190,35 +279,35 @@ void ControlTableTest::everyRow() {
 // An exponent or subscript stands over blanks that its text leaves: it must not cover a
 // character of it, with the fonts in use.
 void ControlTableTest::overlaysFallIntoBlanks() {
-    FormBase& window = LoadByName(*flow_, QTest::currentDataTag());
-    QList<QWidget*> parents = window.findChildren<QWidget*>();
-    parents << &window;
-    for (const QWidget* parent : parents) {
-        const auto children = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        for (const QWidget* a : children)
-            for (const QWidget* b : children) {
-                const QLabel* under = AsTextLabel(a);
-                const QLabel* over = AsTextLabel(b);
-                // A title drawn over its own shadow is not an overlay.
-                if (!under || !over || under == over || under->text() == over->text()) continue;
-                // The overlay is the short text set into the gap of the longer one.
-                if (over->text().size() >= under->text().size()) continue;
-                // It stands in the line of the longer text, with its middle in the line's box;
-                // an exponent or subscript, smaller, may stand above or below the box as long as
-                // it reaches into it. The next line down may reach into a label's box without
-                // being set into it.
-                const QRect box = under->geometry();
-                const QPoint middle = over->geometry().center();
-                const bool smaller = over->font().pixelSize() < under->font().pixelSize();
-                if (!(smaller ? box.intersects(over->geometry()) && box.left() <= middle.x() &&
-                                    middle.x() <= box.right()
-                              : box.contains(middle)))
-                    continue;
-                const QString covered = InkCovered(*under, *over);
-                QVERIFY2(covered.isEmpty(),
-                         qPrintable(over->objectName() + " \"" + over->text() + "\" covers \"" +
-                                    covered + "\" of " + under->objectName()));
-            }
+    for (const auto& [under, over] : OverlayPairs(LoadByName(*flow_, QTest::currentDataTag()))) {
+        const QString covered = InkCovered(*under, *over);
+        QVERIFY2(covered.isEmpty(),
+                 qPrintable(over->objectName() + " \"" + over->text() + "\" covers \"" + covered +
+                            "\" of " + under->objectName()));
+    }
+}
+
+// An exponent or subscript reads as part of the symbol before it: its ink a pixel or two after
+// the symbol's, the text after it no further than a blank away, and a subscript below the line.
+void ControlTableTest::scriptsStandBesideTheirSymbols() {
+    const auto pairs = OverlayPairs(LoadByName(*flow_, QTest::currentDataTag()));
+    for (const auto& [under, over] : pairs) {
+        if (!IsScript(*over, *under)) continue;
+        const QString name =
+            over->objectName() + " \"" + over->text() + "\" on " + under->objectName() + ": ";
+        std::vector<const QLabel*> others;
+        for (const auto& [line, other] : pairs)
+            if (line == under) others.push_back(other);
+        const ScriptPlace place = PlaceOf(*under, *over, others);
+        if (!place.symbol) continue;  // set into the gap of another text on the line
+        QVERIFY2(place.before >= 0.5 && place.before <= 3,
+                 qPrintable(name + QString::number(place.before) + " px after its symbol"));
+        const double blank = QFontMetricsF(under->font()).horizontalAdvance(u' ');
+        QVERIFY2(place.after <= blank + 2,
+                 qPrintable(name + QString::number(place.after) + " px before the text after it"));
+        if (over->y() > under->y())
+            QVERIFY2(place.drop >= 0.15 * under->font().pixelSize(),
+                     qPrintable(name + QString::number(place.drop) + " px below the line"));
     }
 }
 
@@ -317,25 +406,35 @@ void ControlTableTest::drawnBeneath() {
     QVERIFY(stack.indexOf(below) < stack.indexOf(above));
 }
 
-void ControlTableTest::labelsMakeRoomForTheirOverlays_data() {
+void ControlTableTest::scriptsJoinTheirSymbols_data() {
     QTest::addColumn<int>("left");  // twips
-    QTest::addColumn<QString>("overlay");
-    // "ab" in the rounded gothic at 14.25 pt ends near 18 px, its two blanks near 36 px.
-    QTest::newRow("run too narrow") << 285 << "WWW";
-    QTest::newRow("text reaching under it") << 250 << "22";
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("text");
+    // "ab" in the rounded gothic at 14.25 pt ends near 18 px, its two blanks near 36 px with
+    // half-width Latin and near 26 px with the proportional Latin in use.
+    QTest::newRow("placed far after its symbol") << 600 << "2"
+                                                 << "ab  cd ef";
+    QTest::newRow("placed over its symbol") << 250 << "22"
+                                            << "ab  cd ef";
+    QTest::newRow("before a slash") << 400 << "2"
+                                    << "ab  /cd";
+    QTest::newRow("past the end of the text") << 330 << "2"
+                                              << "ab";
 }
 
-// An overlay that would cover a character of its label, as laid out in plain metrics, is given
-// room by the label: the overlay keeps its place and the text its characters.
-void ControlTableTest::labelsMakeRoomForTheirOverlays() {
+// A script moves to its symbol, a pixel or two after its ink; the text after it closes up to a
+// blank after it (none before a slash); the text keeps its characters.
+void ControlTableTest::scriptsJoinTheirSymbols() {
     QFETCH(int, left);
-    QFETCH(QString, overlay);
-    const QByteArray text = overlay.toUtf8();
+    QFETCH(QString, script);
+    QFETCH(QString, text);
+    const QByteArray scriptText = script.toUtf8();
+    const QByteArray lineText = text.toUtf8();
     const ControlRow rows[] = {
-        {.name = "Label1", .text = "ab  cd ef", .font = {kRoundedGothic, 14.25}},
+        {.name = "Label1", .text = lineText.constData(), .font = {kRoundedGothic, 14.25}},
         {.name = "Label2",
          .place = {left, 0},
-         .text = text.constData(),
+         .text = scriptText.constData(),
          .font = {kMsPGothic, 9.75}},
     };
     QWidget window;
@@ -344,14 +443,17 @@ void ControlTableTest::labelsMakeRoomForTheirOverlays() {
     const auto* under = window.findChild<QLabel*>("Label1");
     const auto* over = window.findChild<QLabel*>("Label2");
 
-    QLabel plain(under->text());
-    plain.setFont(PointFont(kRoundedGothic, 14.25));
-    plain.move(under->pos());
-    QVERIFY2(!InkCovered(plain, *over).isEmpty(), "the overlay fits without any room made");
-
+    const ScriptPlace place = PlaceOf(*under, *over);
+    QVERIFY(place.symbol);
+    QVERIFY2(place.before >= 0.5 && place.before <= 2.5, qPrintable(QString::number(place.before)));
+    const double blank = QFontMetricsF(under->font()).horizontalAdvance(u' ');
+    if (text.contains(u'/'))
+        QVERIFY2(place.after < 3, qPrintable(QString::number(place.after)));
+    else if (text.size() > 2)
+        QVERIFY2(qAbs(place.after - blank) < 1.5, qPrintable(QString::number(place.after)));
     QCOMPARE(InkCovered(*under, *over), QString());
-    QCOMPARE(over->pos(), QPoint(Pixels(left), 0));
-    QCOMPARE(under->text(), QString("ab  cd ef"));
+    QCOMPARE(over->y(), 0);  // an exponent stays at its height
+    QCOMPARE(under->text(), text);
 }
 
 QTEST_MAIN(ControlTableTest)

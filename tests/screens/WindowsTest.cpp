@@ -49,8 +49,7 @@ class WindowsTest : public QObject {
     void standIns();
     void pointsArePixelsAt96Dpi_data();
     void pointsArePixelsAt96Dpi();
-    void roundedGothicKeepsTheSpectrumOverlaysInTheirGaps();
-    void aFontKeepsItsWidthUnderACondensedWindowFont();
+    void roundedGothicSetsLatinProportionally();
 
   private:
     RecordedEnd end_;
@@ -59,34 +58,40 @@ class WindowsTest : public QObject {
 
 void WindowsTest::windowProperties_data() {
     QTest::addColumn<QString>("caption");
-    QTest::addColumn<QSize>("nominal");  // pixels: the outer size less a frame of 6 × 30 pixels
+    QTest::addColumn<QSize>("client");  // pixels
     QTest::addColumn<bool>("titleBar");
 
-    QTest::newRow("Form14") << " Kivora" << QSize(1030, 410) << true;
+    // The outer size less a frame of 6 × 30 pixels, or grown where a control reaches past it so
+    // that the control keeps the margin the layout leaves at the top and left, 8 pixels at least:
+    // Form14 by its picture (8), Form9 by OK (32), Form2 by its end button and note (16), Form12
+    // by its chart and end button (16), Form10 by its buttons (24), Form5, Form7 and Form8 by
+    // their bottom rows (8), Form11 by OK (16), Form13 by its close button (24).
+    QTest::newRow("Form14") << " Kivora" << QSize(1030, 432) << true;
     QTest::newRow("Form1") << " Kivora-3" << QSize(967, 773) << true;
-    QTest::newRow("Form9") << "Kivora step 1" << QSize(865, 141) << true;
-    QTest::newRow("Form2") << " Kivora - Spectrum" << QSize(983, 661) << true;
-    QTest::newRow("Form12") << "Kivora step 2" << QSize(935, 702) << true;
-    QTest::newRow("Form10") << "Kivora step 3" << QSize(1055, 239) << true;
-    QTest::newRow("Form5") << " Kivora Air Kerma" << QSize(902, 694) << true;
+    QTest::newRow("Form9") << "Kivora step 1" << QSize(865, 177) << true;
+    QTest::newRow("Form2") << " Kivora - Spectrum" << QSize(983, 681) << true;
+    QTest::newRow("Form12") << "Kivora step 2" << QSize(935, 729) << true;
+    QTest::newRow("Form10") << "Kivora step 3" << QSize(1055, 265) << true;
+    QTest::newRow("Form5") << " Kivora Air Kerma" << QSize(902, 721) << true;
     QTest::newRow("Form6") << "Kerma" << QSize(610, 421) << false;  // no frame: the full size
     QTest::newRow("Form4") << "Air kerma - Exposure" << QSize(782, 624) << true;
     QTest::newRow("Form3") << "基礎データ" << QSize(601, 337) << false;
-    QTest::newRow("Form11") << "Kivora" << QSize(734, 278) << true;
-    QTest::newRow("Form7") << "Kivora - Water absorbed dose" << QSize(1009, 694) << true;
-    QTest::newRow("Form13") << "質量エネルギー吸収係数比の算出法" << QSize(1202, 496) << true;
-    QTest::newRow("Form8") << "Kivora - まとめ" << QSize(899, 677) << true;
+    QTest::newRow("Form11") << "Kivora" << QSize(734, 313) << true;
+    QTest::newRow("Form7") << "Kivora - Water absorbed dose" << QSize(1009, 721) << true;
+    QTest::newRow("Form13") << "質量エネルギー吸収係数比の算出法" << QSize(1202, 529) << true;
+    QTest::newRow("Form8") << "Kivora - まとめ" << QSize(899, 689) << true;
 }
 
 void WindowsTest::windowProperties() {
     QFETCH(QString, caption);
-    QFETCH(QSize, nominal);
+    QFETCH(QSize, client);
     QFETCH(bool, titleBar);
     const QString name = QTest::currentDataTag();
     FormBase& window = LoadByName(*flow_, name);
 
     QCOMPARE(window.objectName(), name);
     QCOMPARE(window.windowTitle(), caption);
+    QCOMPARE(window.size(), client);
     QCOMPARE(window.minimumSize(), window.size());
     QCOMPARE(window.maximumSize(), window.size());
 
@@ -101,17 +106,12 @@ void WindowsTest::windowProperties() {
     QVERIFY(!icon.isNull());
     QCOMPARE(icon, WindowIcon().pixmap(32, 32).toImage());
 
-    // The client area is what the outer size leaves, grown just enough to hold every control,
-    // hidden ones included.
-    QVERIFY(window.width() >= nominal.width() && window.height() >= nominal.height());
-    QSize reach;
-    for (const QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        QVERIFY2(window.rect().contains(child->geometry()),
-                 qPrintable(child->objectName() + " is cut off by the window's edge"));
-        reach = reach.expandedTo({child->geometry().right() + 1, child->geometry().bottom() + 1});
-    }
-    QVERIFY2(window.width() == std::max(nominal.width(), reach.width()), "wider than needed");
-    QVERIFY2(window.height() == std::max(nominal.height(), reach.height()), "taller than needed");
+    // No control, hidden ones included, comes closer to an edge than 7 pixels, the least margin
+    // the layouts leave anywhere (below the exposure window's buttons, above the title).
+    const QRect inside = window.rect().adjusted(7, 7, -7, -7);
+    for (const QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        QVERIFY2(inside.contains(child->geometry()),
+                 qPrintable(child->objectName() + " comes too close to the window's edge"));
 }
 
 void WindowsTest::placedOnTheScreenWhenCreated_data() {
@@ -206,7 +206,7 @@ void WindowsTest::standIns_data() {
     QTest::addColumn<QString>("family");
     QTest::addColumn<QString>("standIn");
     QTest::addColumn<QString>("japanese");  // the font that draws the Japanese
-    QTest::newRow("rounded gothic") << kRoundedGothic << "MotoyaLMaru"
+    QTest::newRow("rounded gothic") << kRoundedGothic << "Quicksand Medium"
                                     << "MotoyaLMaru";
     QTest::newRow("Meiryo") << kMeiryo << "DejaVu Sans"
                             << "Noto Sans CJK JP";
@@ -262,38 +262,12 @@ void WindowsTest::pointsArePixelsAt96Dpi() {
     }
 }
 
-// The spectrum screen's Label25 at x = 3480 twips, "本プログラムでは，この      を 1億個 /cm  と
-// 仮定する", carries two overlays: the italic Φ (Label32) at 6720 in the run of blanks, and the
-// exponent "2" (Label12) at 9000 after "cm". The stand-in for the rounded gothic must keep both
-// in their places.
-void WindowsTest::roundedGothicKeepsTheSpectrumOverlaysInTheirGaps() {
-    const QFontMetricsF label(PointFont(kRoundedGothic, 14.25));
-    const double left = Pixels(3480);
-    auto endOf = [&](const QString& text) { return left + label.horizontalAdvance(text); };
-
-    QFont phiFont = PointFont(kMsMincho, 15.75);
-    phiFont.setItalic(true);
-    const double phiLeft = Pixels(6720);
-    const double phiRight = phiLeft + QFontMetricsF(phiFont).horizontalAdvance("Φ");
-    QVERIFY2(endOf("本プログラムでは，この") <= phiLeft, "Φ covers この");
-    QVERIFY2(phiRight <= endOf("本プログラムでは，この      "), "Φ covers を");
-
-    const double exponentLeft = Pixels(9000);
-    const double exponentRight =
-        exponentLeft + QFontMetricsF(PointFont(kRoundedGothic, 9)).horizontalAdvance("2");
-    QVERIFY2(endOf("本プログラムでは，この      を 1億個 /cm") <= exponentLeft, "2 covers cm");
-    QVERIFY2(exponentRight <= endOf("本プログラムでは，この      を 1億個 /cm  "), "2 covers と");
-}
-
-// Only the rounded gothic is condensed; a control in another family on a window whose font is the
-// rounded gothic keeps its full width.
-void WindowsTest::aFontKeepsItsWidthUnderACondensedWindowFont() {
-    QWidget window;
-    window.setFont(PointFont(kRoundedGothic, 14.25));
-    QWidget control(&window);
-    control.setFont(PointFont(kTimesNewRoman, 20.25));
-    QCOMPARE(control.font().stretch(), int(QFont::Unstretched));
-    QVERIFY(window.font().stretch() < int(QFont::Unstretched));
+// The rounded gothic's Latin letters and digits are proportional: "0.5" is not set as "0. 5",
+// as the half-width Latin of its Japanese stand-in sets it.
+void WindowsTest::roundedGothicSetsLatinProportionally() {
+    const QFontMetricsF metrics(PointFont(kRoundedGothic, 14.25));
+    QVERIFY(metrics.horizontalAdvance(".") < 0.5 * metrics.horizontalAdvance("0"));
+    QVERIFY(metrics.horizontalAdvance("i") < 0.5 * metrics.horizontalAdvance("W"));
 }
 
 QTEST_MAIN(WindowsTest)
