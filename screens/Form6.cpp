@@ -1,7 +1,11 @@
 #include "screens/Form6.h"
 
+#include <cmath>
+
 #include "screens/FontStandIns.h"
+#include "screens/OverlaidLabel.h"
 #include "screens/ScreenFlow.h"
+#include "screens/ShapeControl.h"
 
 namespace kivora {
 namespace {
@@ -79,6 +83,20 @@ Form6::Form6(ScreenFlow& flow)
                       .outline = {9135, 6240},
                       .controls = kControls}) {
     OnClick("Command1", &Form6::Command1Click);
+    UnderlineFactor();
+}
+
+// The red line underlines the factor "1.602×10⁻¹⁶ ×10³" of Label13, from its first digit to the
+// end of its last exponent, where the stand-in fonts set them.
+void Form6::UnderlineFactor() {
+    const auto* factor = Find<OverlaidLabel>("Label13");
+    const int first = factor->text().indexOf(u"1.602");
+    const int left = factor->x() + factor->contentsRect().left() +
+                     int(std::lround(factor->CharacterLeft(first)));
+    const QRect exponent = Find("Label17")->geometry();
+    auto* line = Find<LineControl>("Line1");
+    const int y = line->Line().y1();
+    line->SetLine({left, y}, {exponent.right(), y});
 }
 
 void Form6::Command1Click() { flow().Hide<Form6>(); }

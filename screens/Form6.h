@@ -11,6 +11,7 @@ class Form6 final : public FormBase {
 
   private:
     void Command1Click();
+    void UnderlineFactor();
 };
 
 }  // namespace kivora

@@ -39,10 +39,16 @@ void ShapeControl::paintEvent(QPaintEvent*) {
 }
 
 LineControl::LineControl(QWidget* parent, QPoint from, QPoint to, QColor colour, int penWidth)
-    : QWidget(parent), line_(from, to), colour_(colour), penWidth_(penWidth) {
+    : QWidget(parent), colour_(colour), penWidth_(penWidth) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    SetLine(from, to);
+}
+
+void LineControl::SetLine(QPoint from, QPoint to) {
+    line_ = QLine(from, to);
     // Pixels n to n + width − 1 across the line are covered, as on the chart surfaces.
-    setGeometry(QRect(from, to).normalized().adjusted(0, 0, penWidth - 1, penWidth - 1));
+    setGeometry(QRect(from, to).normalized().adjusted(0, 0, penWidth_ - 1, penWidth_ - 1));
+    update();
 }
 
 void LineControl::paintEvent(QPaintEvent*) {

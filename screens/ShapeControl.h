@@ -36,6 +36,7 @@ class LineControl final : public QWidget {
     LineControl(QWidget* parent, QPoint from, QPoint to, QColor colour, int penWidth);
 
     QLine Line() const { return line_; }
+    void SetLine(QPoint from, QPoint to);
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -232,6 +232,7 @@ class ControlTableTest : public QObject {
     void drawnBeneath();
     void scriptsJoinTheirSymbols_data();
     void scriptsJoinTheirSymbols();
+    void kermaNoteUnderlinesItsFactor();
 
   private:
     RecordedEnd end_;
@@ -454,6 +455,23 @@ void ControlTableTest::scriptsJoinTheirSymbols() {
     QCOMPARE(InkCovered(*under, *over), QString());
     QCOMPARE(over->y(), 0);  // an exponent stays at its height
     QCOMPARE(under->text(), text);
+}
+
+// The red line under "1.602×10⁻¹⁶ ×10³" runs from the ink of its first digit to the end of its
+// last exponent, wherever the fonts set them.
+void ControlTableTest::kermaNoteUnderlinesItsFactor() {
+    const FormBase& note = LoadByName(*flow_, "Form6");
+    const auto* factor = note.findChild<QLabel*>("Label13");
+    const auto* exponent = note.findChild<QLabel*>("Label17");
+    const QLine line = note.findChild<LineControl*>("Line1")->Line();
+    const int first = factor->text().indexOf(u"1.602");
+    const double digit = factor->x() + factor->contentsRect().left() +
+                         CharacterLeft(*factor, first) +
+                         QFontMetricsF(factor->font()).tightBoundingRect(u"1"_qs).left();
+    QVERIFY2(qAbs(line.x1() - digit) <= 2, qPrintable(QString::number(line.x1() - digit)));
+    const double end = exponent->x() + exponent->contentsRect().left() +
+                       QFontMetricsF(exponent->font()).tightBoundingRect(exponent->text()).right();
+    QVERIFY2(qAbs(line.x2() - end) <= 3, qPrintable(QString::number(line.x2() - end)));
 }
 
 QTEST_MAIN(ControlTableTest)
