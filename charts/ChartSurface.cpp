@@ -4,12 +4,14 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QMenu>
 #include <QPainter>
 #include <QPen>
 #include <QRectF>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -60,12 +62,12 @@ bool ClipSegment(QPointF& a, QPointF& b, const QRectF& rect) {
     return true;
 }
 
-// Fills the pixels from p to q inclusive, widened right and down by a pen of `width`.
-void FillPixels(QPainter& painter, QPoint p, QPoint q, int width, const QColor& colour) {
+// The pixels from p to q inclusive, widened right and down by a pen of `width`.
+QRect Span(QPoint p, QPoint q, int width) {
     const QPoint topLeft(std::min(p.x(), q.x()), std::min(p.y(), q.y()));
     const QPoint bottomRight(std::max(p.x(), q.x()) + width - 1,
                              std::max(p.y(), q.y()) + width - 1);
-    painter.fillRect(QRect(topLeft, bottomRight), colour);
+    return QRect(topLeft, bottomRight);
 }
 
 // Geometry of a target image: user units span its whole size, and line widths are given in
@@ -84,18 +86,37 @@ int DeviceLineWidth(int lineWidth, qreal ratio) {
     return std::max(1, static_cast<int>(std::lround(lineWidth * ratio)));
 }
 
+// What a box filled from `from` to `to` covers on an image of `size` device pixels.
+QRect FilledPixels(QSize size, qreal ratio, QPointF from, QPointF to, int lineWidth) {
+    const int width = DeviceLineWidth(lineWidth, ratio);
+    const int margin = width + 2;
+    return Span(PinnedPixel(size, DevicePoint(size, from), margin),
+                PinnedPixel(size, DevicePoint(size, to), margin), width);
+}
+
+// The top-left corner of the line of a text drawn at `at`, in logical pixels of the image.
+QPointF TextOrigin(QSize size, qreal ratio, QPointF at) {
+    return QPointF(PinnedPixel(size, DevicePoint(size, at), TextReach)) / ratio;
+}
+
 // The painter works in device pixels of the image, without anti-aliasing, so that every
-// shape covers whole pixels as described for the class.
-bool BeginPainting(QPainter& painter, QImage& image) {
+// shape covers whole pixels as described for the class; a shape drawn at `lineWidth` under a
+// clip keeps the pixels a box filled over the clip at that width would cover.
+bool BeginPainting(QPainter& painter, QImage& image, const std::optional<QRectF>& clip = {},
+                   int lineWidth = 1) {
     if (image.isNull() || !painter.begin(&image)) return false;
     painter.scale(1 / image.devicePixelRatio(), 1 / image.devicePixelRatio());
+    if (clip)
+        painter.setClipRect(FilledPixels(image.size(), image.devicePixelRatio(), clip->topLeft(),
+                                         clip->bottomRight(), lineWidth));
     return true;
 }
 
-bool PaintStroke(QImage& image, QPointF from, QPointF to, PaletteColour colour, int lineWidth) {
+bool PaintStroke(QImage& image, QPointF from, QPointF to, PaletteColour colour, int lineWidth,
+                 const std::optional<QRectF>& clip) {
     if (IsNaN(from) || IsNaN(to)) return false;
     QPainter painter;
-    if (!BeginPainting(painter, image)) return false;
+    if (!BeginPainting(painter, image, clip, lineWidth)) return false;
     const int width = DeviceLineWidth(lineWidth, image.devicePixelRatio());
     const int margin = width + 2;
     const QSize size = image.size();
@@ -113,7 +134,7 @@ bool PaintStroke(QImage& image, QPointF from, QPointF to, PaletteColour colour, 
     if (p.x() == q.x() || p.y() == q.y()) {
         // Filled rather than stroked: the painter's own cosmetic lines and points are off by
         // a pixel at some widths and leave out end pixels.
-        FillPixels(painter, p, q, width, rgb);
+        painter.fillRect(Span(p, q, width), rgb);
     } else {
         QPen pen(rgb, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
         pen.setCosmetic(true);
@@ -126,15 +147,13 @@ bool PaintStroke(QImage& image, QPointF from, QPointF to, PaletteColour colour, 
     return true;
 }
 
-bool PaintFill(QImage& image, QPointF from, QPointF to, PaletteColour colour, int lineWidth) {
+bool PaintFill(QImage& image, QPointF from, QPointF to, PaletteColour colour, int lineWidth,
+               const std::optional<QRectF>& clip) {
     if (IsNaN(from) || IsNaN(to)) return false;
     QPainter painter;
-    if (!BeginPainting(painter, image)) return false;
-    const int width = DeviceLineWidth(lineWidth, image.devicePixelRatio());
-    const int margin = width + 2;
-    const QSize size = image.size();
-    FillPixels(painter, PinnedPixel(size, DevicePoint(size, from), margin),
-               PinnedPixel(size, DevicePoint(size, to), margin), width, PaletteRgb(colour));
+    if (!BeginPainting(painter, image, clip, lineWidth)) return false;
+    painter.fillRect(FilledPixels(image.size(), image.devicePixelRatio(), from, to, lineWidth),
+                     PaletteRgb(colour));
     return true;
 }
 
@@ -142,13 +161,12 @@ bool PaintText(QImage& image, QPointF at, const QString& text, const QFont& font
     if (IsNaN(at)) return false;
     QPainter painter;
     if (!BeginPainting(painter, image)) return false;
-    const QPoint pixel = PinnedPixel(image.size(), DevicePoint(image.size(), at), TextReach);
     // Back to the image's own coordinates, so that the font is scaled for the device as on
     // any widget and not by the user units.
     painter.resetTransform();
     painter.setFont(font);
     painter.setPen(Qt::black);
-    painter.drawText(QRectF(QPointF(pixel) / image.devicePixelRatio(), QSizeF()),
+    painter.drawText(QRectF(TextOrigin(image.size(), image.devicePixelRatio(), at), QSizeF()),
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
     return true;
 }
@@ -176,28 +194,28 @@ void ChartSurface::SetLineWidth(int pixels) { lineWidth_ = std::max(1, pixels); 
 
 void ChartSurface::DrawLine(float x1, float y1, float x2, float y2, PaletteColour colour) {
     current_ = QPointF(x2, y2);
-    Draw(StrokeCommand{QPointF(x1, y1), current_, colour, lineWidth_});
+    Draw(StrokeCommand{QPointF(x1, y1), current_, colour, lineWidth_, clip_});
 }
 
 void ChartSurface::DrawBox(float x1, float y1, float x2, float y2, PaletteColour colour) {
-    Draw(StrokeCommand{QPointF(x1, y1), QPointF(x2, y1), colour, lineWidth_});
-    Draw(StrokeCommand{QPointF(x2, y1), QPointF(x2, y2), colour, lineWidth_});
-    Draw(StrokeCommand{QPointF(x2, y2), QPointF(x1, y2), colour, lineWidth_});
-    Draw(StrokeCommand{QPointF(x1, y2), QPointF(x1, y1), colour, lineWidth_});
+    Draw(StrokeCommand{QPointF(x1, y1), QPointF(x2, y1), colour, lineWidth_, clip_});
+    Draw(StrokeCommand{QPointF(x2, y1), QPointF(x2, y2), colour, lineWidth_, clip_});
+    Draw(StrokeCommand{QPointF(x2, y2), QPointF(x1, y2), colour, lineWidth_, clip_});
+    Draw(StrokeCommand{QPointF(x1, y2), QPointF(x1, y1), colour, lineWidth_, clip_});
 }
 
 void ChartSurface::FillBox(float x1, float y1, float x2, float y2, PaletteColour colour) {
-    Draw(FillCommand{QPointF(x1, y1), QPointF(x2, y2), colour, lineWidth_});
+    Draw(FillCommand{QPointF(x1, y1), QPointF(x2, y2), colour, lineWidth_, clip_});
 }
 
 void ChartSurface::PlotPoint(float x, float y, PaletteColour colour) {
     current_ = QPointF(x, y);
-    Draw(StrokeCommand{current_, current_, colour, lineWidth_});
+    Draw(StrokeCommand{current_, current_, colour, lineWidth_, clip_});
 }
 
 void ChartSurface::LineTo(float x, float y, PaletteColour colour) {
     const QPointF from = std::exchange(current_, QPointF(x, y));
-    Draw(StrokeCommand{from, current_, colour, lineWidth_});
+    Draw(StrokeCommand{from, current_, colour, lineWidth_, clip_});
 }
 
 void ChartSurface::DrawText(float x, float y, const QString& text) { DrawText(x, y, text, font()); }
@@ -206,12 +224,33 @@ void ChartSurface::DrawText(float x, float y, const QString& text, const QFont& 
     Draw(TextCommand{QPointF(x, y), text, font});
 }
 
+void ChartSurface::SetClip(float x1, float y1, float x2, float y2) {
+    clip_ = QRectF(QPointF(x1, y1), QPointF(x2, y2));
+}
+
+void ChartSurface::ClearClip() { clip_.reset(); }
+
 const QImage& ChartSurface::Image() { return Canvas(); }
 
 QPoint ChartSurface::PixelAt(float x, float y) const {
     const QSize size = DeviceSize();
     return PinnedPixel(size, DevicePoint(size, QPointF(x, y)),
                        DeviceLineWidth(lineWidth_, devicePixelRatio()) + 2);
+}
+
+QRect ChartSurface::BoxPixels(float x1, float y1, float x2, float y2, int lineWidth) const {
+    return FilledPixels(DeviceSize(), devicePixelRatio(), QPointF(x1, y1), QPointF(x2, y2),
+                        std::max(1, lineWidth));
+}
+
+// PaintText draws the line with its top at the origin, so the baseline lies one ascent below.
+QRectF ChartSurface::TextInk(float x, float y, const QString& text, const QFont& font) const {
+    const qreal ratio = devicePixelRatio();
+    const QFontMetricsF metrics(font);
+    const QPointF baseline =
+        TextOrigin(DeviceSize(), ratio, QPointF(x, y)) + QPointF(0, metrics.ascent());
+    const QRectF ink = metrics.tightBoundingRect(text).translated(baseline);
+    return QRectF(ink.topLeft() * ratio, ink.size() * ratio);
 }
 
 QImage ChartSurface::Render(int scale) const {
@@ -307,9 +346,9 @@ bool ChartSurface::PaintOn(QImage& image, const Command& command) {
         [&image](const auto& c) {
             using Kind = std::decay_t<decltype(c)>;
             if constexpr (std::is_same_v<Kind, StrokeCommand>)
-                return PaintStroke(image, c.from, c.to, c.colour, c.lineWidth);
+                return PaintStroke(image, c.from, c.to, c.colour, c.lineWidth, c.clip);
             else if constexpr (std::is_same_v<Kind, FillCommand>)
-                return PaintFill(image, c.from, c.to, c.colour, c.lineWidth);
+                return PaintFill(image, c.from, c.to, c.colour, c.lineWidth, c.clip);
             else
                 return PaintText(image, c.at, c.text, c.font);
         },

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -62,11 +63,24 @@ class ChartSurface : public QWidget {
     void DrawText(float x, float y, const QString& text);
     void DrawText(float x, float y, const QString& text, const QFont& font);
 
+    // Cuts later points, lines and fills to the box with corners (x1, y1) and (x2, y2): each
+    // keeps only the pixels that FillBox of that box would fill at its own line width, so what
+    // lies inside the box is drawn as it would be without the cut. Text is never cut. Holds
+    // until ClearClip, and for Render as for the image.
+    void SetClip(float x1, float y1, float x2, float y2);
+    void ClearClip();
+
     // What has been drawn so far, sized to the inside as the surface now stands.
     const QImage& Image();
     // The pixel of Image() that holds the user point (x, y); far-off points are pinned just
     // outside the image.
     QPoint PixelAt(float x, float y) const;
+    // The pixels of Image() that FillBox(x1, y1, x2, y2) fills at line width `lineWidth`, which
+    // are also those that DrawBox outlines and encloses.
+    QRect BoxPixels(float x1, float y1, float x2, float y2, int lineWidth) const;
+    // Where the ink of DrawText(x, y, text, font) lies in Image(), by the font's metrics (its
+    // glyphs' tight bounds), in pixels of the image.
+    QRectF TextInk(float x, float y, const QString& text, const QFont& font) const;
 
     // Everything drawn since the last ClearSurface, drawn again on a white image `scale` times
     // the size of Image() each way, at `scale` times its pixel ratio: lines are `scale` times as
@@ -99,12 +113,14 @@ class ChartSurface : public QWidget {
         QPointF to;
         PaletteColour colour;
         int lineWidth;
+        std::optional<QRectF> clip;  // user units
     };
     struct FillCommand {
         QPointF from;
         QPointF to;
         PaletteColour colour;
         int lineWidth;
+        std::optional<QRectF> clip;
     };
     struct TextCommand {
         QPointF at;
@@ -124,6 +140,7 @@ class ChartSurface : public QWidget {
     std::vector<Command> commands_;
     std::optional<ShownSpectrum> shown_;
     int lineWidth_ = 1;
+    std::optional<QRectF> clip_;
     QPointF current_;
 };
 

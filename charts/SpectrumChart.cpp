@@ -1,7 +1,11 @@
 #include "charts/SpectrumChart.h"
 
 #include <QCoreApplication>
+#include <QFont>
+#include <QFontInfo>
 #include <QPointer>
+#include <QRect>
+#include <QRectF>
 #include <algorithm>
 #include <cmath>
 
@@ -14,6 +18,7 @@ constexpr float FrameLeft = 1000;
 constexpr float FrameTop = 100;
 constexpr float FrameRight = 5500;
 constexpr float BaseLine = 2100;
+constexpr int FrameWidth = 2;
 // Distance from the base line to the top side, where PlotMax lies.
 constexpr double ValueSpan = 2000;
 constexpr int FirstDrawnBin = 2;
@@ -31,17 +36,85 @@ float ValueY(double value, double plotMax) {
     return static_cast<float>(std::clamp(y, -FarOff, FarOff));
 }
 
+// Bars and outline are cut where they leave the frame: at its top side and base line (scaled by
+// a PlotMax that another array left, they may stand far taller than the frame), and at the right
+// edge of the last bin, 7.5 units beyond the frame's right side, where the outline ends. What
+// lies inside is drawn as without the cut. Held only while drawing without yielding, since a
+// handler run from the bar animation's input may draw the axes on the same surface.
+class ClippedToFrame {
+  public:
+    explicit ClippedToFrame(ChartSurface& surface) : surface_(surface) {
+        surface.SetClip(FrameLeft, FrameTop, BinRight(BinCount), BaseLine);
+    }
+    ~ClippedToFrame() { surface_.ClearClip(); }
+    ClippedToFrame(const ClippedToFrame&) = delete;
+    ClippedToFrame& operator=(const ClippedToFrame&) = delete;
+
+  private:
+    ChartSurface& surface_;
+};
+
+// Pixels (at one device pixel to the pixel) that a text's ink keeps from the frame's lines and
+// the surface's edges: across, where the font's width decides it, enough to show the gap; up and
+// down, where the places decide it (the tick labels stand 20 units below the frame, two pixels on
+// the summary's chart), at least one.
+constexpr double RoomAcross = 3;
+constexpr double RoomUpDown = 1;
+// How far a text may be condensed (percent of its width) before it is made smaller instead.
+constexpr int MostCondensed = 15;
+constexpr int SmallestPixels = 6;
+
+// Whether a text of the axes, which all stand outside the frame, keeps its room.
+bool KeepsClear(ChartSurface& surface, const QRectF& ink) {
+    const double across = RoomAcross * surface.devicePixelRatio();
+    const double upDown = RoomUpDown * surface.devicePixelRatio();
+    const QRectF around = ink.adjusted(-across, -upDown, across, upDown);
+    const QRect frame = surface.BoxPixels(FrameLeft, FrameTop, FrameRight, BaseLine, FrameWidth);
+    return QRectF(surface.Image().rect()).contains(around) && !around.intersects(QRectF(frame));
+}
+
+// The stand-in fonts are wider than those the texts' places were laid out for: at 15.75 pt
+// "Relative" and "Fluence" reach into the frame's left side on the smaller charts. A text that
+// keeps its room keeps its font; otherwise it is condensed, a percent at a time down to
+// MostCondensed, and then made a pixel smaller at a time, until it keeps its room. One that no
+// font would fit (a text placed too close to the frame) keeps its own. The font is recorded with
+// the text, so the chart drawn again at twice the size shows the same fit.
+QFont FittedFont(ChartSurface& surface, float x, float y, const QString& text, const QFont& font) {
+    const auto fits = [&](const QFont& tried) {
+        return KeepsClear(surface, surface.TextInk(x, y, text, tried));
+    };
+    if (fits(font)) return font;
+    QFont tried = font;
+    const int width = font.stretch() > 0 ? font.stretch() : int(QFont::Unstretched);
+    for (int stretch = width - 1; stretch >= width - MostCondensed; --stretch) {
+        tried.setStretch(stretch);
+        if (fits(tried)) return tried;
+    }
+    for (int pixels = QFontInfo(font).pixelSize() - 1; pixels >= SmallestPixels; --pixels) {
+        tried.setPixelSize(pixels);
+        if (fits(tried)) return tried;
+    }
+    return font;
+}
+
+void DrawFittedText(ChartSurface& surface, float x, float y, const QString& text,
+                    const QFont& font) {
+    surface.DrawText(x, y, text, FittedFont(surface, x, y, text, font));
+}
+
 }  // namespace
 
 bool ScalesChart(double plotMax) { return plotMax != 0 && std::isfinite(plotMax); }
 
 void FillBinBar(ChartSurface& surface, int i, double value, double plotMax) {
+    const ClippedToFrame clipped(surface);
     surface.FillBox(BinLeft(i), BaseLine, BinRight(i), ValueY(value, plotMax),
                     PaletteColour::LightCyan);
 }
 
 void DrawBinOutline(ChartSurface& surface, const Bins& values, double plotMax,
                     PaletteColour colour) {
+    const ClippedToFrame clipped(surface);
     surface.PlotPoint(FrameLeft, BaseLine, PaletteColour::Black);
     for (int i = FirstDrawnBin; i <= BinCount; ++i) {
         const float y = ValueY(values[i], plotMax);
@@ -51,7 +124,7 @@ void DrawBinOutline(ChartSurface& surface, const Bins& values, double plotMax,
 }
 
 void DrawChartFrame(ChartSurface& surface) {
-    surface.SetLineWidth(2);
+    surface.SetLineWidth(FrameWidth);
     surface.DrawBox(FrameLeft, FrameTop, FrameRight, BaseLine, PaletteColour::Black);
 }
 
@@ -62,19 +135,16 @@ void DrawSpectrumAxes(ChartSurface& surface, const std::vector<AxisCaption>& cap
         surface.DrawLine(x, FrameTop, x, BaseLine, PaletteColour::Grey);
     for (int y = 300; y <= 1900; y += 200)  // every tenth of PlotMax
         surface.DrawLine(FrameLeft, y, FrameRight, y, PaletteColour::Grey);
-    surface.DrawText(1000, 2120, "0");
-    surface.DrawText(2450, 2120, "50");
-    surface.DrawText(3900, 2120, "100");
-    surface.DrawText(5400, 2120, "150");
-    surface.DrawText(3000, 2250, "Photon energy (E) in keV");
+    const QFont font = surface.font();
+    DrawFittedText(surface, 1000, 2120, "0", font);
+    DrawFittedText(surface, 2450, 2120, "50", font);
+    DrawFittedText(surface, 3900, 2120, "100", font);
+    DrawFittedText(surface, 5400, 2120, "150", font);
+    DrawFittedText(surface, 3000, 2250, "Photon energy (E) in keV", font);
     for (const AxisCaption& caption : captions) {
-        if (caption.pixelSize) {
-            QFont font = surface.font();
-            font.setPixelSize(*caption.pixelSize);
-            surface.DrawText(caption.x, caption.y, caption.text, font);
-        } else {
-            surface.DrawText(caption.x, caption.y, caption.text);
-        }
+        QFont own = font;
+        if (caption.pixelSize) own.setPixelSize(*caption.pixelSize);
+        DrawFittedText(surface, caption.x, caption.y, caption.text, own);
     }
     DrawChartFrame(surface);
 }

@@ -6,8 +6,9 @@
 // E keV lies at x = 1000 + 30·E, so bin i spans 1000 + 15·(i − 1) + 7.5 to 1000 + 15·i + 7.5;
 // a bin value v lies at y = 2100 − 2000·v / PlotMax. Bin 1 is never drawn. Each step scales by
 // the PlotMax that the state holds as it draws and never changes it; a PlotMax of 0 or one that
-// is not finite leaves the chart without curve or bars. Heights far outside the frame are
-// clipped at the edges of the surface. Once DrawingHalted() no step draws anything.
+// is not finite leaves the chart without curve or bars. Bars and outline are cut at the frame's
+// top side and base line, however far beyond them their heights lie. Once DrawingHalted() no
+// step draws anything.
 //
 // The steps that draw an array take it from the state by its quantity, and leave a copy of it as
 // drawn with the surface (SetShownSpectrum), for saving as data.
@@ -35,7 +36,10 @@ struct AxisCaption {
     std::optional<int> pixelSize;
 };
 
-// Grid, tick labels, axis title, the captions in the order given and the frame.
+// Grid, tick labels, axis title, the captions in the order given and the frame. Each text
+// stands at its place; one whose ink would come nearer the frame's lines or the surface's edges
+// than 3 pixels across or 1 up or down is condensed, and if that is not enough made smaller,
+// until it keeps clear.
 void DrawSpectrumAxes(ChartSurface& surface, const std::vector<AxisCaption>& captions);
 
 // The axes of the photon fluence chart φ(E).
@@ -59,10 +63,10 @@ bool AnimateBarFill(ChartSurface& surface, SpectrumQuantity quantity, const Quan
 
 // Whether a chart can be scaled by PlotMax: neither 0 nor infinite nor NaN.
 bool ScalesChart(double plotMax);
-// The light cyan bar of bin i from the base line to the height of `value`.
+// The light cyan bar of bin i from the base line to the height of `value`, cut at the frame.
 void FillBinBar(ChartSurface& surface, int i, double value, double plotMax);
 // From the frame's lower left corner across a flat step over each of bins 2 to 300; the first
-// segment is slanted, up to the left edge of bin 2.
+// segment is slanted, up to the left edge of bin 2. Cut at the frame's top side and base line.
 void DrawBinOutline(ChartSurface& surface, const Bins& values, double plotMax,
                     PaletteColour colour);
 // The black frame, at line width 2.

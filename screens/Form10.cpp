@@ -34,9 +34,10 @@ constexpr ControlRow kControls[] = {
      .to = {2640, 600},
      .colour = kRed,
      .lineWidth = 2},
+    // Below the formula's white box, which ends at 2475, and clear of Command2.
     {.kind = ControlKind::PictureArea,
      .name = "Picture2",
-     .place = {6480, 2400, 480, 480},
+     .place = {6480, 2490, 480, 480},
      .picture = "arrow-purple-down.svg"},
     {.kind = ControlKind::CommandButton,
      .name = "Command2",

@@ -241,28 +241,35 @@ class Row:
         return Bbox.union([p.get_extents() for p in self.paths])
 
 
-def picture_of(row, width, height, scale, left, baseline, background=None):
+def picture_of(row, width, height, scale, left, baseline, background=None, backdrop=None):
     """The row drawn at `scale` pixels per nominal unit, its ink starting at x = `left`
-    and its baseline at y = `baseline` (pixels from the top). Returns the SVG text and
-    the transform from the row's units to the picture's pixels."""
+    and its baseline at y = `baseline` (pixels from the top), on a `background` colour that
+    fills the whole picture, or the box that `backdrop` gives for the ink's box (both in
+    pixels). Returns the SVG text and the transform from the row's units to the picture's
+    pixels."""
     flip = Affine2D().scale(scale, -scale).translate(left - row.ink().x0 * scale, baseline)
     ink = Bbox.union([p.get_extents(flip) for p in row.paths])
     assert ink.x0 >= 0 and ink.y0 >= 0 and ink.x1 <= width and ink.y1 <= height, \
         f"ink {ink.bounds} outside {width} × {height}"
     body = ""
-    if background:
+    if background and backdrop:
+        box = backdrop(ink)
+        assert box.x0 >= 0 and box.y0 >= 0 and box.x1 <= width and box.y1 <= height, box
+        body += (f'  <rect x="{number(box.x0)}" y="{number(box.y0)}" width="{number(box.width)}" '
+                 f'height="{number(box.height)}" fill="{background}"/>\n')
+    elif background:
         body += f'  <rect width="{width}" height="{height}" fill="{background}"/>\n'
     data = "".join(path_data(p.transformed(flip)) for p in row.paths)
     body += f'  <path d="{data}" fill="#000000"/>\n'
     return svg_document(width, height, body), flip
 
 
-def fitted(row, width, height, margin, font_px, background=None):
-    """The row centred in the rectangle, as large as fits inside `margin` pixels but with
-    a font of at most `font_px` pixels, so that pictures seen side by side match."""
+def fitted(row, width, height, margin, font_px=None, background=None):
+    """The row centred in the rectangle, as large as fits inside `margin` pixels; with a
+    font of at most `font_px` pixels where given, so that pictures seen side by side match."""
     ink = row.ink()
     scale = min((width - 2 * margin) / ink.width, (height - 2 * margin) / ink.height,
-                font_px / row.size)
+                font_px / row.size if font_px else math.inf)
     left = (width - ink.width * scale) / 2
     baseline = (height + ink.height * scale) / 2 + ink.y0 * scale
     svg, _ = picture_of(row, width, height, scale, left, baseline, background)
@@ -290,13 +297,24 @@ def formulas():
 
     # The step-3 introduction underlines the factor with a red line from x = 72 to 176 px
     # at y = 40 px, 2 px wide: the factor's ink spans that line and ends just above it.
+    # That leaves the formula low in its 370 × 45 px picture, so the white box is only the
+    # band round the formula and the line, as far above them as the picture's bottom lies
+    # below, and a little wider; the picture shows nothing else.
     row = Row()
     row.math("k(E) =")
     factor = row.math(r"1.602 \times 10^{-13}", gap=0.3)
     row.math(rf"\times\ \psi(E) \times ({MU_TR}/\rho)_{{{{\rm air}},E}}", gap=0.22)
     scale = (175.5 - 72.5) / factor.width
     left = 72.5 - (factor.x0 - row.ink().x0) * scale
-    svg, to_pixels = picture_of(row, 370, 45, scale, left, baseline=38.0, background="#ffffff")
+
+    def formula_box(ink):
+        content = Bbox.union([ink, Bbox([[72, 40], [176, 42]])])
+        room = 45 - content.y1
+        return Bbox([[math.floor(content.x0 - 3 * room), math.floor(content.y0 - room)],
+                     [math.ceil(content.x1 + 3 * room), 45]])
+
+    svg, to_pixels = picture_of(row, 370, 45, scale, left, baseline=38.0, background="#ffffff",
+                                backdrop=formula_box)
     underlined = factor.transformed(to_pixels)
     assert 71 < underlined.xmin < underlined.xmax < 177 and underlined.ymax < 39, underlined
     write_svg("formula-air-kerma-spectrum.svg", svg)
@@ -321,8 +339,6 @@ SYMBOLS = [
     ("symbol-mu-tr.svg", 119, 30, rf"{MU_TR}/\rho\ [{{\rm cm}}^2{{\rm /g}}]"),
     ("symbol-mu-en.svg", 119, 30, rf"{MU_EN}/\rho\ [{{\rm cm}}^2{{\rm /g}}]"),
     ("symbol-w-air.svg", 86, 33, r"(\overline{W}_{\rm air}\,/\,e)"),
-    ("symbol-mu-en-ratio.svg", 102, 69,
-     rf"\dfrac{{({MU_EN}/\rho)_{{\rm water}}}}{{({MU_EN}/\rho)_{{\rm air}}}}"),
 ]
 
 
@@ -331,26 +347,54 @@ def symbols():
         row = Row()
         row.math(tex)
         write_svg(name, fitted(row, width, height, margin=3, font_px=17))
+    # The coefficient ratio stands alone beside the arrow to the water dose, with no symbol
+    # to match: it fills its rectangle.
+    row = Row()
+    row.math(rf"\dfrac{{({MU_EN}/\rho)_{{\rm water}}}}{{({MU_EN}/\rho)_{{\rm air}}}}")
+    write_svg("symbol-mu-en-ratio.svg", fitted(row, 102, 69, margin=2))
 
 
 # ----------------------------------------------------------------------------------
 # Coefficient charts
 
-CHART_STYLE = {
-    "mathtext.fontset": "dejavusans",
-    "font.size": 9,
-    "axes.linewidth": 0.8,
-    "axes.edgecolor": "#000000",
-    "xtick.labelsize": 8.5,
-    "ytick.labelsize": 8.5,
-    "xtick.major.size": 3,
-    "ytick.major.size": 3,
-    "xtick.minor.size": 1.5,
-    "ytick.minor.size": 1.5,
-    "legend.fontsize": 9,
-}
 CURVE = "#0000e0"
 ENERGY_TITLE = "Photon energy (E), keV"
+
+# Text sizes of the ratio chart, in its pixels.
+RATIO_TICK_SIZE = 8
+RATIO_TITLE_SIZE = 8.5
+# The coefficient note shows the ratio chart, drawn at the water dose step's 233 × 217 px, at
+# 377 × 361 px beside the charts of water and air, which it shows at the size they are drawn.
+# These two are drawn with texts and lines as large as the ratio chart's look there, so that
+# the three read alike.
+NOTE_SCALE = 361 / 217
+# The plot area of the note's charts of water and air, 329 × 361 px: room left of it for the
+# two lines of the axis title and the tick labels, and below it for those of the energy axis.
+NOTE_CHART_BOX = (84, 48, 318, 330)
+
+
+def chart_style(scale=1.0, tick_size=8.5, text_size=9):
+    """Matplotlib settings of a coefficient chart: texts of the sizes given, in pixels of the
+    picture, and lines and tick marks `scale` times their width and length at 1."""
+    return {
+        "mathtext.fontset": "dejavusans",
+        "font.size": text_size,
+        "axes.linewidth": 0.8 * scale,
+        "axes.edgecolor": "#000000",
+        "xtick.labelsize": tick_size,
+        "ytick.labelsize": tick_size,
+        "xtick.major.size": 3 * scale,
+        "ytick.major.size": 3 * scale,
+        "xtick.minor.size": 1.5 * scale,
+        "ytick.minor.size": 1.5 * scale,
+        "xtick.major.width": 0.8 * scale,
+        "ytick.major.width": 0.8 * scale,
+        "xtick.minor.width": 0.6 * scale,
+        "ytick.minor.width": 0.6 * scale,
+        "xtick.major.pad": 3.5 * scale,
+        "ytick.major.pad": 3.5 * scale,
+        "legend.fontsize": text_size,
+    }
 
 
 def read_table():
@@ -361,7 +405,26 @@ def read_table():
 
 def save_chart(figure, name):
     """Writes the figure with pixel width/height, so that QSvgRenderer's default size is the
-    picture's size in pixels rather than points converted at 90 dpi."""
+    picture's size in pixels rather than points converted at 90 dpi. Every text must lie inside
+    the picture, since the program shows no more of it."""
+    figure.draw_without_rendering()
+    picture = figure.bbox
+    texts = list(figure.texts)
+    for axes in figure.axes:
+        if axes.get_legend():
+            texts += axes.get_legend().get_texts()
+        for axis in (axes.xaxis, axes.yaxis):
+            texts.append(axis.label)
+            # Only the ticks within the limits are drawn.
+            low, high = sorted(axis.get_view_interval())
+            texts += [tick.label1 for tick in axis.get_major_ticks() + axis.get_minor_ticks()
+                      if low * (1 - 1e-9) <= tick.get_loc() <= high * (1 + 1e-9)]
+    for text in texts:
+        if text.get_visible() and text.get_text():
+            ink = text.get_window_extent()
+            assert picture.containsx(ink.x0) and picture.containsx(ink.x1) and \
+                picture.containsy(ink.y0) and picture.containsy(ink.y1), \
+                f"{name}: {text.get_text()!r} at {ink.bounds} outside {picture.bounds}"
     target = ASSETS / name
     figure.savefig(target, format="svg", metadata={"Date": None}, facecolor="#ffffff")
     plt.close(figure)
@@ -383,10 +446,12 @@ def chart_axes(width, height, box):
     return figure, axes
 
 
-def log_chart(name, width, height, energies, values, y_title, legend, box):
-    """A log-log coefficient chart, 1 keV to 200 keV against 10⁻² to 10⁴ cm²/g."""
+def log_chart(name, width, height, energies, values, y_title, legend, box, scale=1.0,
+              tick_size=8.5, text_size=9):
+    """A log-log coefficient chart, 1 keV to 200 keV against 10⁻² to 10⁴ cm²/g, with texts
+    of the sizes given and lines `scale` times as wide as at 1."""
     assert values.min() > 1e-2 and values.max() < 1e4 and energies.min() >= 1
-    with plt.rc_context(CHART_STYLE):
+    with plt.rc_context(chart_style(scale, tick_size, text_size)):
         figure, axes = chart_axes(width, height, box)
         axes.set_xscale("log")
         axes.set_yscale("log")
@@ -397,23 +462,25 @@ def log_chart(name, width, height, energies, values, y_title, legend, box):
         for axis in (axes.xaxis, axes.yaxis):
             axis.set_minor_locator(LogLocator(base=10, subs=np.arange(2, 10), numticks=10))
             axis.set_minor_formatter(NullFormatter())
-        axes.grid(True, which="major", color="#9a9a9a", linewidth=0.6)
-        axes.grid(True, which="minor", color="#dcdcdc", linewidth=0.4)
+        axes.grid(True, which="major", color="#9a9a9a", linewidth=0.6 * scale)
+        axes.grid(True, which="minor", color="#dcdcdc", linewidth=0.4 * scale)
         axes.set_axisbelow(True)
-        axes.plot(energies, values, color=CURVE, linewidth=1.4, solid_capstyle="butt",
+        axes.plot(energies, values, color=CURVE, linewidth=1.4 * scale, solid_capstyle="butt",
                   label=legend)
-        axes.set_xlabel(ENERGY_TITLE, labelpad=2)
-        axes.set_ylabel(y_title, labelpad=3, linespacing=1.1)
+        axes.set_xlabel(ENERGY_TITLE, labelpad=2 * scale)
+        axes.set_ylabel(y_title, labelpad=3 * scale, linespacing=1.1)
         left, _, _, top = box
-        figure.text(left / width, (top + 5) / height, r"cm$^2$/g", ha="right", va="bottom")
+        figure.text(left / width, (top + 5 * scale) / height, r"cm$^2$/g", ha="right",
+                    va="bottom")
         axes.legend(loc="upper right", frameon=True, fancybox=False, edgecolor="#000000",
-                    framealpha=1, handlelength=1.8, borderpad=0.4)
+                    framealpha=1, handlelength=1.8, borderpad=0.4).get_frame().set_linewidth(
+                        scale)
         save_chart(figure, name)
 
 
 def ratio_chart(name, width, height, energies, ratio, box):
     assert ratio.min() > 0.9 and ratio.max() < 1.2 and energies.max() <= 150
-    with plt.rc_context(CHART_STYLE):
+    with plt.rc_context(chart_style()):
         figure, axes = chart_axes(width, height, box)
         axes.set_xlim(0, 150)
         axes.set_ylim(0.9, 1.2)
@@ -424,10 +491,11 @@ def ratio_chart(name, width, height, energies, ratio, box):
         axes.yaxis.set_major_formatter(lambda value, _: f"{value:.1f}")
         axes.grid(True, which="both", color="#b4b4b4", linewidth=0.5)
         axes.set_axisbelow(True)
-        axes.tick_params(which="both", length=0, labelsize=8, pad=3)
+        axes.tick_params(which="both", length=0, labelsize=RATIO_TICK_SIZE, pad=3)
         axes.plot(energies, ratio, color=CURVE, linewidth=1.4, solid_capstyle="butt")
-        axes.set_xlabel(ENERGY_TITLE, fontsize=8.5, labelpad=2)
-        axes.set_ylabel(r"Ratio of Water/Air $\mu_{\mathrm{en}}/\rho$", fontsize=8.5, labelpad=4)
+        axes.set_xlabel(ENERGY_TITLE, fontsize=RATIO_TITLE_SIZE, labelpad=2)
+        axes.set_ylabel(r"Ratio of Water/Air $\mu_{\mathrm{en}}/\rho$", fontsize=RATIO_TITLE_SIZE,
+                        labelpad=4)
         save_chart(figure, name)
 
 
@@ -440,12 +508,14 @@ def charts():
     log_chart("chart-mu-tr-air.svg", 345, 265, energy[shown], mu_tr_air[shown],
               "Mass energy transfer\ncoefficient", r"$(\mu_{\mathrm{tr}}/\rho)_{\mathrm{Air}}$",
               box=(62, 32, 335, 240))
+    note_sizes = dict(scale=NOTE_SCALE, tick_size=RATIO_TICK_SIZE * NOTE_SCALE,
+                      text_size=RATIO_TITLE_SIZE * NOTE_SCALE)
     log_chart("chart-mu-en-water.svg", 329, 361, energy[shown], mu_en_water[shown],
               "Mass energy-absorption\ncoefficient", r"$(\mu_{\mathrm{en}}/\rho)_{\mathrm{Water}}$",
-              box=(62, 32, 319, 336))
+              box=NOTE_CHART_BOX, **note_sizes)
     log_chart("chart-mu-en-air.svg", 329, 361, energy[shown], mu_en_air[shown],
               "Mass energy-absorption\ncoefficient", r"$(\mu_{\mathrm{en}}/\rho)_{\mathrm{Air}}$",
-              box=(62, 32, 319, 336))
+              box=NOTE_CHART_BOX, **note_sizes)
     # Around the K edge of the argon in air (3.2 keV) the ratio jumps; the chart begins at
     # 5 keV, where it has settled.
     settled = energy >= 5.0

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
+#include <cmath>
 #include <memory>
 
 #include "charts/SpectrumChart.h"
@@ -72,6 +73,29 @@ inline QRect InkBounds(const QImage& image, const QRect& region) {
         for (int x = region.left(); x <= region.right(); ++x)
             if (image.pixel(x, y) != White) bounds |= QRect(x, y, 1, 1);
     return bounds;
+}
+
+// The pixels that the frame (1000, 100)–(5500, 2100) covers and encloses on an image of `size`
+// device pixels, drawn `lineWidth` device pixels wide.
+inline QRect FrameIn(QSize size, int lineWidth) {
+    const auto column = [&size](double x) { return int(std::floor(x * size.width() / 6000)); };
+    const auto row = [&size](double y) { return int(std::floor(y * size.height() / 2500)); };
+    return QRect(QPoint(column(1000), row(100)),
+                 QPoint(column(5500) + lineWidth - 1, row(2100) + lineWidth - 1));
+}
+
+// Ink outside `frame` (where the grid and curves lie), so text ink, that comes within `across`
+// pixels of the frame left or right of it or `upDown` pixels above or below it, or that lies on
+// the image's edge.
+inline int InkNearFrameOrEdge(const QImage& image, const QRect& frame, int across, int upDown) {
+    const QRect near = frame.adjusted(-across, -upDown, across, upDown);
+    const QRect inside = image.rect().adjusted(1, 1, -1, -1);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (!frame.contains(x, y) && image.pixel(x, y) != White)
+                count += near.contains(x, y) || !inside.contains(x, y);
+    return count;
 }
 
 // Bins 2 to 300 all at `value`; bin 1 is left at 0.

@@ -77,6 +77,20 @@ class ChartHiDpiTests : public QObject {
                  qPrintable(QString::number(ink.height())));
     }
 
+    // Texts are fitted by their size in device pixels: on the summary's chart "Relative" and
+    // "Fluence" would reach into the frame's left side (device column 180) as they would at one
+    // device pixel to the pixel.
+    void axisTextsKeepClearOfTheFrame() {
+        ChartWindow chart(QSize(545, 289));
+        QFont font(QStringLiteral("IPAPGothic"));
+        font.setPixelSize(21);
+        chart.surface->setFont(font);
+        DrawFluenceAxes(*chart.surface);
+        const QImage& image = chart.surface->Image();
+        QCOMPARE(image.size(), QSize(1082, 570));
+        QCOMPARE(InkNearFrameOrEdge(image, FrameIn(image.size(), 4), 4, 2), 0);
+    }
+
     void shownChartMatchesTheImage() {
         ChartWindow chart;
         const QuantityState state = FlatSpectrum(0.5, 1);

@@ -9,7 +9,9 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "charts/ChartSeams.h"
 #include "charts/SpectrumChart.h"
@@ -62,11 +64,15 @@ class ChartTests : public QObject {
     void slantedLineJoinsItsEndPixels();
     void clearSurfaceErasesToWhite();
     void farOffAndNaNCoordinatesAreSafe();
+    void clipKeepsWhatTheBoxWouldCover();
     void textHasItsTopLeftAtThePointInTheSurfaceFont();
 
     void axesFrameAndGridLieOnTheirPixels();
     void fluenceCaptionsStartAtTheirPoints();
     void captionWithItsOwnSizeLeavesTheSurfaceFont();
+    void axisTextsKeepClearOfTheFrameAndTheEdges_data();
+    void axisTextsKeepClearOfTheFrameAndTheEdges();
+    void tooWideCaptionIsCondensedInItsPlace();
     void outlineRisesToTheTopAndEndsBeyondTheFrame();
     void binOneIsNeverDrawn();
     void barReachesTheHeightOfItsValue_data();
@@ -83,8 +89,8 @@ class ChartTests : public QObject {
     void haltedStepsDrawNothing();
     void unusablePlotMaxLeavesOnlyTheAxes_data();
     void unusablePlotMaxLeavesOnlyTheAxes();
-    void farOffHeightsAreClippedToTheSurface_data();
-    void farOffHeightsAreClippedToTheSurface();
+    void farOffHeightsAreCutAtTheFrame_data();
+    void farOffHeightsAreCutAtTheFrame();
 };
 
 void ChartTests::init() {
@@ -226,6 +232,36 @@ void ChartTests::farOffAndNaNCoordinatesAreSafe() {
     QCOMPARE(CountOf(s.Image(), Cyan, s.Image().rect()), 605 * 437);
 }
 
+// The box (1000, 100)–(5500, 2100) covers pixels (100, 17)–(554, 367), and a pixel more each way
+// at line width 2.
+void ChartTests::clipKeepsWhatTheBoxWouldCover() {
+    ChartWindow chart;
+    ChartSurface& s = *chart.surface;
+    const QImage& image = s.Image();
+    s.SetClip(1000, 100, 5500, 2100);
+    s.SetLineWidth(2);
+    s.FillBox(0, 0, 6000, 2500, PaletteColour::LightCyan);
+    QCOMPARE(InkBounds(image, image.rect()), QRect(QPoint(100, 17), QPoint(555, 368)));
+    QCOMPARE(s.BoxPixels(1000, 100, 5500, 2100, 2), QRect(QPoint(100, 17), QPoint(555, 368)));
+    s.SetLineWidth(1);
+    s.DrawLine(0, 1000, 6000, 1000, PaletteColour::LightRed);  // row 174
+    QCOMPARE(ColumnsWith(image, 174, Red, 0, 604), Range(100, 554));
+    s.DrawText(0, 0, "H");  // text is never cut
+    QVERIFY(InkBounds(image, QRect(0, 0, 60, 17)).isValid());
+
+    // At twice the size the box covers (201, 34)–(1109, 734), and 3 pixels more each way for
+    // the fill, whose 2 pixels have become 4, and 1 more for the line.
+    const QImage picture = s.Render(2);
+    const QRect box(QPoint(201, 34), QPoint(1112, 737));
+    QCOMPARE(CountOf(picture, Cyan, box) + CountOf(picture, Red, box), box.width() * box.height());
+    QCOMPARE(CountOf(picture, Cyan, picture.rect()), CountOf(picture, Cyan, box));
+    QCOMPARE(ColumnsWith(picture, 349, Red, 0, 1209), Range(201, 1110));
+
+    s.ClearClip();
+    s.FillBox(0, 0, 6000, 2500, PaletteColour::LightCyan);
+    QCOMPARE(CountOf(image, Cyan, image.rect()), 605 * 437);
+}
+
 void ChartTests::textHasItsTopLeftAtThePointInTheSurfaceFont() {
     ChartWindow chart;
     ChartSurface& s = *chart.surface;
@@ -308,6 +344,95 @@ void ChartTests::captionWithItsOwnSizeLeavesTheSurfaceFont() {
     QCOMPARE(s.font().pixelSize(), 16);
 }
 
+namespace {
+
+// The y-axis captions of the screens' charts, by the quantity they show.
+const std::map<QString, std::vector<AxisCaption>> kCaptions = {
+    {"fluence",
+     {{"Relative", 200, 300},
+      {"Photon", 230, 500},
+      {"Fluence", 230, 700},
+      {QStringLiteral("φ(E)"), 250, 900}}},
+    {"energy fluence",
+     {{"Relative", 200, 300},
+      {"Energy", 230, 500},
+      {"Fluence", 230, 700},
+      {QStringLiteral("ψ(E)"), 250, 900}}},
+    {"air kerma",
+     {{"Relative", 200, 300}, {"Air", 230, 475}, {"Kerma", 230, 650}, {"k(E)", 250, 850}}},
+    {"air dose",
+     {{"Relative", 200, 300}, {"Air", 230, 475}, {"Dose", 230, 650}, {"dair(E)", 200, 850}}},
+    {"water dose",
+     {{"Relative", 200, 300},
+      {"Water", 230, 475},
+      {"Dose", 230, 650},
+      {"d      (E)", 120, 850},
+      {"water", 280, 900, 13}}},
+};
+
+// The stand-in for the charts' "ＭＳ Ｐゴシック", 15.75 pt on the large charts and 9 pt on the
+// small ones.
+QFont ChartFont(int pixels) {
+    QFont font(QStringLiteral("IPAPGothic"));
+    font.setPixelSize(pixels);
+    return font;
+}
+
+}  // namespace
+
+// The stand-in font is wider than the one the places were chosen for: unfitted, "Relative" and
+// "Fluence" reach into the frame's left side on most of these charts.
+void ChartTests::axisTextsKeepClearOfTheFrameAndTheEdges_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<QString>("captions");
+    QTest::newRow("Form2 Picture3") << SpectrumSurfaceSize << 21 << "fluence";
+    QTest::newRow("Form12 Picture2") << QSize(369, 265) << 12 << "fluence";
+    QTest::newRow("Form12 Picture1") << QSize(609, 385) << 21 << "energy fluence";
+    QTest::newRow("Form5 Picture1") << QSize(401, 265) << 12 << "energy fluence";
+    QTest::newRow("Form5 Picture3") << QSize(529, 329) << 21 << "air kerma";
+    QTest::newRow("Form7 Picture1") << QSize(321, 217) << 12 << "air dose";
+    QTest::newRow("Form7 Picture3") << QSize(553, 337) << 21 << "water dose";
+    QTest::newRow("narrow") << QSize(401, 329) << 21 << "energy fluence";
+}
+
+void ChartTests::axisTextsKeepClearOfTheFrameAndTheEdges() {
+    QFETCH(QSize, size);
+    QFETCH(int, pixels);
+    QFETCH(QString, captions);
+    ChartWindow chart(size);
+    ChartSurface& s = *chart.surface;
+    s.setFont(ChartFont(pixels));
+    DrawSpectrumAxes(s, kCaptions.at(captions));
+    const QImage& image = s.Image();
+    QCOMPARE(InkNearFrameOrEdge(image, FrameIn(image.size(), 2), 2, 1), 0);
+    const QImage picture = s.Render(2);
+    QCOMPARE(InkNearFrameOrEdge(picture, FrameIn(picture.size(), 4), 4, 2), 0);
+}
+
+// On the summary's chart (541 × 285 inside, the frame's left side at column 90) "Fluence" at
+// (230, 700) would reach column 97, and "Air" fits as it is.
+void ChartTests::tooWideCaptionIsCondensedInItsPlace() {
+    const QSize size(545, 289);
+    ChartWindow fitted(size);
+    fitted.surface->setFont(ChartFont(21));
+    DrawSpectrumAxes(*fitted.surface, {{"Fluence", 230, 700}, {"Air", 230, 1500}});
+    ChartWindow asGiven(size);
+    asGiven.surface->DrawText(230, 700, "Fluence", ChartFont(21));
+    asGiven.surface->DrawText(230, 1500, "Air", ChartFont(21));
+
+    const QRect fluence(QPoint(0, 70), QPoint(89, 105));
+    const QRect air(QPoint(0, 160), QPoint(89, 190));
+    const QRect wide = InkBounds(asGiven.surface->Image(), QRect(0, 70, 120, 36));
+    const QRect narrow = InkBounds(fitted.surface->Image(), fluence);
+    QVERIFY2(wide.right() >= 90, "the case no longer shows a caption that needs fitting");
+    QVERIFY2(narrow.right() <= 86, qPrintable(QString::number(narrow.right())));
+    QVERIFY(std::abs(narrow.left() - wide.left()) <= 1);
+    QCOMPARE(narrow.top(), wide.top());
+    QCOMPARE(narrow.height(), wide.height());
+    QCOMPARE(fitted.surface->Image().copy(air), asGiven.surface->Image().copy(air));
+}
+
 // Bins 2 to 99 at half of PlotMax, bin 100 at PlotMax, bins 101 to 150 at half again, the rest
 // at 0. Bin 100 rises at x = 2492.5 (column 251) and falls at 2507.5 (column 252); bin 150
 // falls to the base at 3257.5 (column 328); the last step ends at 5507.5 (column 555).
@@ -356,9 +481,10 @@ void ChartTests::barReachesTheHeightOfItsValue_data() {
     QTest::addColumn<int>("top");
     QTest::addColumn<int>("bottom");
     QTest::newRow("PlotMax, y = 100") << 1.0 << 17 << 367;
+    QTest::newRow("above PlotMax, cut at the top side") << 1.5 << 17 << 367;
     QTest::newRow("half, y = 1100") << 0.5 << 192 << 367;
     QTest::newRow("zero, on the base line") << 0.0 << 367 << 367;
-    QTest::newRow("negative, below the base") << -0.1 << 367 << 402;
+    QTest::newRow("negative, cut at the base line") << -0.1 << 367 << 367;
     QTest::newRow("not a number, on the base line")
         << std::numeric_limits<double>::quiet_NaN() << 367 << 367;
 }
@@ -587,47 +713,64 @@ void ChartTests::unusablePlotMaxLeavesOnlyTheAxes() {
 }
 
 // Bins 100 to 110 hold the value; their outline rises at x = 2492.5 (columns 251–252) and falls
-// at 2657.5 (columns 267–268), and the bars fill columns 251 to 267.
-void ChartTests::farOffHeightsAreClippedToTheSurface_data() {
+// at 2657.5 (columns 267–268), and the bars fill columns 251 to 267. Scaled by a PlotMax that
+// makes them far taller than the frame (or far below its base line), bars and outline are cut
+// at the frame: the frame's lines cover rows 17–18 and 367–368 (at twice the size 34–37 and
+// 734–737), and nothing shows above or below them.
+void ChartTests::farOffHeightsAreCutAtTheFrame_data() {
     QTest::addColumn<double>("plotMax");
     QTest::addColumn<double>("value");
-    QTest::addColumn<int>("edgeRow");  // the surface's edge that the risers run into
-    QTest::newRow("tiny PlotMax") << 1e-300 << 1.0 << 0;
-    QTest::newRow("value times 2000 overflows") << 1e-300 << 1e306 << 0;
-    QTest::newRow("subnormal PlotMax") << 5e-324 << 1.0 << 0;
-    QTest::newRow("infinite value") << 1.0 << std::numeric_limits<double>::infinity() << 0;
-    QTest::newRow("far below the base") << 1e-300 << -1.0 << 436;
-    QTest::newRow("negative tiny PlotMax") << -1e-300 << 1.0 << 436;
+    QTest::addColumn<bool>("above");  // whether the bins lie above the frame rather than below
+    QTest::newRow("tiny PlotMax") << 1e-300 << 1.0 << true;
+    QTest::newRow("value times 2000 overflows") << 1e-300 << 1e306 << true;
+    QTest::newRow("subnormal PlotMax") << 5e-324 << 1.0 << true;
+    QTest::newRow("infinite value") << 1.0 << std::numeric_limits<double>::infinity() << true;
+    QTest::newRow("stale PlotMax, three times over") << 1.0 << 3.0 << true;
+    QTest::newRow("far below the base") << 1e-300 << -1.0 << false;
+    QTest::newRow("negative tiny PlotMax") << -1e-300 << 1.0 << false;
 }
 
-void ChartTests::farOffHeightsAreClippedToTheSurface() {
+void ChartTests::farOffHeightsAreCutAtTheFrame() {
     QFETCH(double, plotMax);
     QFETCH(double, value);
-    QFETCH(int, edgeRow);
+    QFETCH(bool, above);
     ChartWindow chart;
     ChartSurface& s = *chart.surface;
     QuantityState state;
     for (int i = 100; i <= 110; ++i) state.Fluence[i] = value;
     state.PlotMax = plotMax;
-
-    DrawFluenceAxes(s);
-    DrawStepOutline(s, SpectrumQuantity::PhotonFluence, state);
-    const QImage& outline = s.Image();
-    QCOMPARE(ColumnsWith(outline, edgeRow, Red, 0, 604), QList<int>({251, 252, 267, 268}));
+    const auto drawnOutside = [](const QImage& image, int frameTop, int frameBottom) {
+        const QRect over(QPoint(0, 0), QPoint(image.width() - 1, frameTop - 1));
+        const QRect under(QPoint(0, frameBottom + 1),
+                          QPoint(image.width() - 1, image.height() - 1));
+        return CountOf(image, Red, over) + CountOf(image, Cyan, over) + CountOf(image, Red, under) +
+               CountOf(image, Cyan, under);
+    };
     const auto axesIntact = [&s] {
         const QImage& image = s.Image();
         return image.pixel(131, 200) == Grey && image.pixel(300, 52) == Grey &&
-               image.pixel(100, 17) == Black && image.pixel(555, 368) == Black;
+               image.pixel(100, 17) == Black && image.pixel(555, 368) == Black &&
+               image.pixel(260, 17) == Black && image.pixel(260, 368) == Black;
     };
+
+    DrawFluenceAxes(s);
+    DrawStepOutline(s, SpectrumQuantity::PhotonFluence, state);
+    QCOMPARE(drawnOutside(s.Image(), 17, 368), 0);
+    QCOMPARE(ColumnsWith(s.Image(), 19, Red, 0, 604),
+             above ? QList<int>({251, 252, 267, 268}) : QList<int>());
     QVERIFY(axesIntact());
 
+    QList<int> barRows;
+    PauseRecorder recorder([&](int bar) {
+        if (bar == 110) barRows = RowsWith(s.Image(), 260, Cyan, 0, 436);
+    });
     AnimateBarFill(s, SpectrumQuantity::PhotonFluence, state);
-    const int from = std::min(edgeRow, 369);
-    const int to = std::max(edgeRow, 366);
-    QList<int> bar = Range(from, to);
-    bar.removeIf([](int row) { return row == 17 || row == 18; });  // the frame's top side
-    QCOMPARE(RowsWith(s.Image(), 260, Cyan, from, to), bar);
+    // Before the frame is drawn again, the bars stop at its lines' outer rows.
+    QCOMPARE(barRows, above ? Range(17, 367) : QList<int>({367}));
+    QCOMPARE(drawnOutside(s.Image(), 17, 368), 0);
+    QCOMPARE(RowsWith(s.Image(), 260, Cyan, 0, 436), above ? Range(19, 366) : QList<int>());
     QVERIFY(axesIntact());
+    QCOMPARE(drawnOutside(s.Render(2), 34, 737), 0);
 }
 
 QTEST_MAIN(ChartTests)

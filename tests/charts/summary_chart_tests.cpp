@@ -92,6 +92,8 @@ class SummaryChartTests : public QObject {
     void captionLinesStandAtTheirHeights_data();
     void captionLinesStandAtTheirHeights();
     void waterDoseSubscriptIsSmallAndLeavesTheFontAt16Points();
+    void textsKeepClearOfTheFrameAndTheEdges_data();
+    void textsKeepClearOfTheFrameAndTheEdges();
 };
 
 void SummaryChartTests::eachQuantityIsScaledToItsOwnLargestBin_data() {
@@ -269,6 +271,29 @@ void SummaryChartTests::waterDoseSubscriptIsSmallAndLeavesTheFontAt16Points() {
     reference.surface->setFont(at21);
     DrawSummarySpectrum(*reference.surface, spectra.state, SpectrumQuantity::PhotonFluence);
     QCOMPARE(s.Image(), reference.surface->Image());
+}
+
+void SummaryChartTests::textsKeepClearOfTheFrameAndTheEdges_data() {
+    eachQuantityIsScaledToItsOwnLargestBin_data();
+}
+
+// In the stand-in for the summary's "ＭＳ Ｐゴシック" 15.75 pt, "Relative", "Photon", "Energy" and
+// "Fluence" would reach into the frame's left side (column 90), and "150" stands right under the
+// frame's lower right corner: every text keeps clear of the frame and of the surface's edges,
+// as drawn and in the picture drawn again at twice the size.
+void SummaryChartTests::textsKeepClearOfTheFrameAndTheEdges() {
+    QFETCH(int, index);
+    ChartWindow chart(SummarySurfaceSize);
+    ChartSurface& s = *chart.surface;
+    QFont font(QStringLiteral("IPAPGothic"));
+    font.setPixelSize(21);
+    s.setFont(font);
+    FourSpectra spectra;
+    DrawSummarySpectrum(s, spectra.state, kQuantities[index]);
+    const QImage& image = s.Image();
+    QCOMPARE(InkNearFrameOrEdge(image, FrameIn(image.size(), 2), 2, 1), 0);
+    const QImage picture = s.Render(2);
+    QCOMPARE(InkNearFrameOrEdge(picture, FrameIn(picture.size(), 4), 4, 2), 0);
 }
 
 QTEST_MAIN(SummaryChartTests)

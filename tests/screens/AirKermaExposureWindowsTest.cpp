@@ -105,10 +105,11 @@ int RowOf(ChartSurface& chart, double value, double plotMax) {
 
 int FrameTopRow(ChartSurface& chart) { return chart.PixelAt(1000, 100).y(); }
 
-// Where TopOf finds a step or bar of that share of PlotMax: clipped at the top edge of the
-// surface above the frame, none where it lies on the base line under the frame, else its row.
+// Where TopOf finds a step or bar of that share of PlotMax: cut at the frame's top side, so
+// just under its 2-pixel line, when taller than the frame; none where it lies on the base line
+// under the frame; else its row.
 int ExpectedTop(ChartSurface& chart, double share) {
-    if (share > 1) return 0;
+    if (share > 1) return FrameTopRow(chart) + 2;
     const int row = RowOf(chart, share, 1);
     return row >= chart.PixelAt(1000, 2100).y() ? -1 : row;
 }
@@ -266,7 +267,7 @@ void AirKermaExposureWindowsTest::integrateScalesByThePlotMaxOfTheMoment_data() 
     QTest::newRow("after the water dose step") << largestKerma * 1.1 << true;
     // A φ(E) or ψ(E) chart drawn since: the bars lie flat on the base line.
     QTest::newRow("after a fluence chart") << 2.0e6 << true;
-    QTest::newRow("far below k(E): clipped at the surface") << 1e-15 << true;
+    QTest::newRow("far below k(E): cut at the frame") << 1e-15 << true;
     QTest::newRow("zero") << 0.0 << false;
     QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << false;
     QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << false;
@@ -499,7 +500,7 @@ void AirKermaExposureWindowsTest::waterDoseChartFollowsThePlotMaxAsItStands_data
     QTest::newRow("largest water dose bin") << 7.209e-7 * 1.05 << true;
     // A second pass after a fluence chart: the outline lies flat on the base line.
     QTest::newRow("largest fluence bin") << 2.0e6 << true;
-    QTest::newRow("far below: clipped") << 1e-15 << true;
+    QTest::newRow("far below: cut at the frame") << 1e-15 << true;
     QTest::newRow("zero: axes only") << 0.0 << false;
     QTest::newRow("not a number: axes only") << std::numeric_limits<double>::quiet_NaN() << false;
 }

@@ -720,7 +720,7 @@ void SpectrumWindowsTest::fluenceChartUsesThePlotMaxOfTheMoment_data() {
     QTest::addColumn<double>("height");  // of bin 60, which holds 2×10⁶; -1: beyond the top
     QTest::newRow("the largest fluence bin") << 2.0e6 << 1.0;
     QTest::newRow("the largest energy fluence bin") << 7.0e7 << 2.0 / 70;
-    QTest::newRow("an air kerma bin: clipped") << 7.2e-7 << -1.0;
+    QTest::newRow("an air kerma bin: cut at the frame") << 7.2e-7 << -1.0;
     QTest::newRow("0: axes only") << 0.0 << 0.0;
     QTest::newRow("not a number: axes only") << std::nan("") << 0.0;
     QTest::newRow("infinite: axes only") << HUGE_VAL << 0.0;
@@ -735,8 +735,8 @@ void SpectrumWindowsTest::fluenceChartUsesThePlotMaxOfTheMoment() {
     ChartSurface& chart = Chart(&window, "Picture2");
 
     QVERIFY(FrameDrawn(chart));
-    if (height < 0)
-        QCOMPARE(TopOf(chart, 60, Red), 0);
+    if (height < 0)  // just under the frame's 2-pixel top side
+        QCOMPARE(TopOf(chart, 60, Red), chart.PixelAt(1000, 100).y() + 2);
     else
         QVERIFY(std::abs(HeightOf(chart, 60, Red) - height) < Rows(chart, 3));
     if (height == 0) QCOMPARE(InkAboveBase(chart, Red), 0);
