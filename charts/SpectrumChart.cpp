@@ -64,14 +64,23 @@ constexpr double RoomUpDown = 1;
 constexpr int MostCondensed = 15;
 constexpr int SmallestPixels = 6;
 
-// Whether a text of the axes, which all stand outside the frame, keeps its room.
-bool KeepsClear(ChartSurface& surface, const QRectF& ink) {
+// Whether a text of the axes, which all stand outside the frame, keeps its room from the frame,
+// the surface's edges and the ink of another text.
+bool KeepsClear(ChartSurface& surface, const QRectF& ink, const QRectF& other) {
     const double across = RoomAcross * surface.devicePixelRatio();
     const double upDown = RoomUpDown * surface.devicePixelRatio();
     const QRectF around = ink.adjusted(-across, -upDown, across, upDown);
     const QRect frame = surface.BoxPixels(FrameLeft, FrameTop, FrameRight, BaseLine, FrameWidth);
-    return QRectF(surface.Image().rect()).contains(around) && !around.intersects(QRectF(frame));
+    return QRectF(surface.Image().rect()).contains(around) && !around.intersects(QRectF(frame)) &&
+           !around.intersects(other);
 }
+
+// A text at its top-left corner in user units.
+struct PlacedText {
+    float x;
+    float y;
+    QString text;
+};
 
 // The stand-in fonts are wider than those the texts' places were laid out for: at 15.75 pt
 // "Relative" and "Fluence" reach into the frame's left side on the smaller charts. A text that
@@ -79,9 +88,13 @@ bool KeepsClear(ChartSurface& surface, const QRectF& ink) {
 // MostCondensed, and then made a pixel smaller at a time, until it keeps its room. One that no
 // font would fit (a text placed too close to the frame) keeps its own. The font is recorded with
 // the text, so the chart drawn again at twice the size shows the same fit.
-QFont FittedFont(ChartSurface& surface, float x, float y, const QString& text, const QFont& font) {
+QFont FittedFont(ChartSurface& surface, const std::vector<PlacedText>& texts, const QFont& font,
+                 const QRectF& other = {}) {
     const auto fits = [&](const QFont& tried) {
-        return KeepsClear(surface, surface.TextInk(x, y, text, tried));
+        return std::all_of(texts.begin(), texts.end(), [&](const PlacedText& placed) {
+            return KeepsClear(surface, surface.TextInk(placed.x, placed.y, placed.text, tried),
+                              other);
+        });
     };
     if (fits(font)) return font;
     QFont tried = font;
@@ -99,7 +112,7 @@ QFont FittedFont(ChartSurface& surface, float x, float y, const QString& text, c
 
 void DrawFittedText(ChartSurface& surface, float x, float y, const QString& text,
                     const QFont& font) {
-    surface.DrawText(x, y, text, FittedFont(surface, x, y, text, font));
+    surface.DrawText(x, y, text, FittedFont(surface, {{x, y, text}}, font));
 }
 
 }  // namespace
@@ -136,11 +149,20 @@ void DrawSpectrumAxes(ChartSurface& surface, const std::vector<AxisCaption>& cap
     for (int y = 300; y <= 1900; y += 200)  // every tenth of PlotMax
         surface.DrawLine(FrameLeft, y, FrameRight, y, PaletteColour::Grey);
     const QFont font = surface.font();
-    DrawFittedText(surface, 1000, 2120, "0", font);
-    DrawFittedText(surface, 2450, 2120, "50", font);
-    DrawFittedText(surface, 3900, 2120, "100", font);
-    DrawFittedText(surface, 5400, 2120, "150", font);
-    DrawFittedText(surface, 3000, 2250, "Photon energy (E) in keV", font);
+    // On a short chart the tick labels reach down into the axis title below them: they are
+    // fitted clear of it, all four alike.
+    const PlacedText title{3000, 2250, QStringLiteral("Photon energy (E) in keV")};
+    const QFont titleFont = FittedFont(surface, {title}, font);
+    const std::vector<PlacedText> ticks{
+        {1000, 2120, QStringLiteral("0")},
+        {2450, 2120, QStringLiteral("50")},
+        {3900, 2120, QStringLiteral("100")},
+        {5400, 2120, QStringLiteral("150")},
+    };
+    const QFont tickFont =
+        FittedFont(surface, ticks, font, surface.TextInk(title.x, title.y, title.text, titleFont));
+    for (const PlacedText& tick : ticks) surface.DrawText(tick.x, tick.y, tick.text, tickFont);
+    surface.DrawText(title.x, title.y, title.text, titleFont);
     for (const AxisCaption& caption : captions) {
         QFont own = font;
         if (caption.pixelSize) own.setPixelSize(*caption.pixelSize);

@@ -94,6 +94,8 @@ class SummaryChartTests : public QObject {
     void waterDoseSubscriptIsSmallAndLeavesTheFontAt16Points();
     void textsKeepClearOfTheFrameAndTheEdges_data();
     void textsKeepClearOfTheFrameAndTheEdges();
+    void tickLabelsKeepClearOfTheAxisTitle_data();
+    void tickLabelsKeepClearOfTheAxisTitle();
 };
 
 void SummaryChartTests::eachQuantityIsScaledToItsOwnLargestBin_data() {
@@ -294,6 +296,41 @@ void SummaryChartTests::textsKeepClearOfTheFrameAndTheEdges() {
     QCOMPARE(InkNearFrameOrEdge(image, FrameIn(image.size(), 2), 2, 1), 0);
     const QImage picture = s.Render(2);
     QCOMPARE(InkNearFrameOrEdge(picture, FrameIn(picture.size(), 4), 4, 2), 0);
+}
+
+void SummaryChartTests::tickLabelsKeepClearOfTheAxisTitle_data() {
+    eachQuantityIsScaledToItsOwnLargestBin_data();
+}
+
+// On the summary's short chart the axis title stands just below "100" and "150": in their
+// columns, below the frame, the first run of rows with ink is the tick label alone, no taller
+// than its font.
+void SummaryChartTests::tickLabelsKeepClearOfTheAxisTitle() {
+    QFETCH(int, index);
+    ChartWindow chart(SummarySurfaceSize);
+    ChartSurface& s = *chart.surface;
+    QFont font(QStringLiteral("IPAPGothic"));
+    font.setPixelSize(21);
+    s.setFont(font);
+    FourSpectra spectra;
+    DrawSummarySpectrum(s, spectra.state, kQuantities[index]);
+    const QImage& image = s.Image();
+    const QRect frame = FrameIn(image.size(), 2);
+    const auto column = [&image](double x) { return int(x * image.width() / 6000); };
+    for (const auto& [from, to] : {std::pair{3900, 4300}, std::pair{5400, 5900}}) {
+        int first = -1;
+        int last = -1;
+        for (int y = frame.bottom() + 1; y < image.height(); ++y) {
+            bool ink = false;
+            for (int x = column(from); x < std::min(column(to), image.width()); ++x)
+                ink = ink || image.pixel(x, y) != White;
+            if (ink && first < 0) first = y;
+            if (ink) last = y;
+            if (!ink && first >= 0) break;
+        }
+        QVERIFY(first >= 0);
+        QVERIFY2(last - first + 1 <= 21, qPrintable(QString::number(last - first + 1)));
+    }
 }
 
 QTEST_MAIN(SummaryChartTests)
