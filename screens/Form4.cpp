@@ -177,6 +177,8 @@ Form4::Form4(ScreenFlow& flow)
     OnClick("Command3", &Form4::Command3Click);
     OnClick("Command4", &Form4::Command4Click);
     OnClick("Command1", &Form4::Command1Click);
+    // "OK", which leads on to "計 算": on a later pass X is still that of the Ka before.
+    SetEntryControl("Command5");
     // The stand-in for the rounded gothic is condensed to 96 % (FontStandIns). The gaps of this
     // window's texts need it a little wider, with their blanks as the font has them: at 98 %
     // "X / e" fits between "，" and "イ" of Label4, and "1.602 × 10" with its exponent between
@@ -223,7 +225,7 @@ void Form4::Command2Click() {
     Find("Command1")->setFocus();
 }
 
-void Form4::Command3Click() { flow().Show<Form3>(); }
+void Form4::Command3Click() { flow().Enter<Form3>().OpenedBeside(*this); }
 
 void Form4::Command4Click() { flow().EndProgram(); }
 
@@ -258,7 +260,7 @@ void Form4::Command1Click() {
     water.Find("Command4")->setEnabled(false);
     water.Find<QLineEdit>("Text1")->clear();
 
-    flow().Show<Form11>();
+    flow().Enter<Form11>();
     flow().Hide<Form4>();
 }
 
