@@ -12,6 +12,26 @@ bool PressesButton(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
 }
 
+// The last release of a key that presses buttons, whichever button it reached.
+struct KeyRelease {
+    int key = 0;
+    quint64 timestamp = 0;
+};
+KeyRelease& LastRelease() {
+    static KeyRelease last;
+    return last;
+}
+
+// The window system repeats a held key as a release and a press with one time stamp. Qt marks
+// the pair as auto-repeated only when it finds the press already queued behind the release;
+// when the press comes in a moment later, both look like a fresh release and press, about one
+// pair in ten under X11. Events made up without a time stamp (0) are never taken for repeats.
+bool IsRepeat(const QKeyEvent& press) {
+    const KeyRelease& last = LastRelease();
+    return press.isAutoRepeat() || (press.timestamp() != 0 && press.key() == last.key &&
+                                    press.timestamp() == last.timestamp);
+}
+
 // The lines that word wrapping breaks the caption into at that width, each without the blanks
 // at its ends: blanks that lead or trail a caption would otherwise push its first or last line
 // off the centre of the others.
@@ -36,11 +56,16 @@ QStringList WrappedLines(const QString& caption, const QFont& font, qreal width)
 // click moves the focus on to the next step's button, so without this a held Enter would walk
 // the student through one window after another, and pile presses up during a bar fill.
 void CommandButton::keyPressEvent(QKeyEvent* event) {
-    if (event->isAutoRepeat() && PressesButton(event->key())) {
+    if (PressesButton(event->key()) && IsRepeat(*event)) {
         event->accept();
         return;
     }
     QPushButton::keyPressEvent(event);
+}
+
+void CommandButton::keyReleaseEvent(QKeyEvent* event) {
+    if (PressesButton(event->key())) LastRelease() = {event->key(), event->timestamp()};
+    QPushButton::keyReleaseEvent(event);
 }
 
 void CommandButton::paintEvent(QPaintEvent*) {

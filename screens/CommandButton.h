@@ -15,6 +15,7 @@ class CommandButton final : public QPushButton {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 };
 

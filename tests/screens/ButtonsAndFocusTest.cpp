@@ -76,16 +76,32 @@ bool IsEndButton(const QWidget* control) {
     return button && kEndCaptions.contains(button->text());
 }
 
-// A key press and its release, as the window system delivers them to the focused control; a
-// held key repeats both with the auto-repeat mark.
-void SendKey(Qt::Key key, bool autoRepeat) {
+void SendKeyEvent(QWidget* target, QEvent::Type type, Qt::Key key, bool autoRepeat,
+                  quint64 timestamp) {
+    QKeyEvent event(type, key, Qt::NoModifier, key == Qt::Key_Space ? " " : "\r", autoRepeat);
+    event.setTimestamp(timestamp);
+    QApplication::sendEvent(target, &event);
+}
+
+// A key pressed and let go on the control that has the focus, without time stamps.
+void SendKey(Qt::Key key) {
+    const QPointer<QWidget> target = QApplication::focusWidget();
+    QVERIFY(target);
+    SendKeyEvent(target, QEvent::KeyPress, key, false, 0);
+    if (target) SendKeyEvent(target, QEvent::KeyRelease, key, false, 0);
+}
+
+// How a held key repeats: the window system makes a release and a press with one time stamp,
+// which Qt marks as auto-repeated, or, when it does not see the press queued behind the
+// release, delivers unmarked.
+enum class Repeat { Marked, Unmarked };
+
+void SendRepeat(Qt::Key key, Repeat repeat, quint64 timestamp) {
     QWidget* target = QApplication::focusWidget();
     QVERIFY(target);
-    const QString text = key == Qt::Key_Space ? " " : "\r";
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text, autoRepeat);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text, autoRepeat);
-    QApplication::sendEvent(target, &release);
+    const bool marked = repeat == Repeat::Marked;
+    SendKeyEvent(target, QEvent::KeyRelease, key, marked, timestamp);
+    SendKeyEvent(target, QEvent::KeyPress, key, marked, timestamp);
 }
 
 // Rows of the image that hold dark ink, grouped into runs of neighbouring rows; for each run the
@@ -113,6 +129,8 @@ QList<std::pair<int, int>> InkedLines(const QImage& image, const QRect& region) 
 }
 
 }  // namespace
+
+Q_DECLARE_METATYPE(Repeat)
 
 class ButtonsAndFocusTest : public QObject {
     Q_OBJECT
@@ -243,20 +261,25 @@ void ButtonsAndFocusTest::integratePressedDuringItsFillStartsNoFillInside() {
 
 void ButtonsAndFocusTest::heldKeyPressesAButtonOnce_data() {
     QTest::addColumn<Qt::Key>("key");
-    QTest::newRow("Return") << Qt::Key_Return;
-    QTest::newRow("keypad Enter") << Qt::Key_Enter;
-    QTest::newRow("Space") << Qt::Key_Space;
+    QTest::addColumn<Repeat>("repeat");
+    for (const auto& [key, name] : {std::pair{Qt::Key_Return, "Return"},
+                                    {Qt::Key_Enter, "keypad Enter"},
+                                    {Qt::Key_Space, "Space"}}) {
+        QTest::newRow(qPrintable(QString("%1, marked").arg(name))) << key << Repeat::Marked;
+        QTest::newRow(qPrintable(QString("%1, unmarked").arg(name))) << key << Repeat::Unmarked;
+    }
 }
 
 void ButtonsAndFocusTest::heldKeyPressesAButtonOnce() {
     QFETCH(Qt::Key, key);
+    QFETCH(Repeat, repeat);
     flow_->Start();
     QVERIFY(Active("Form14"));
 
-    for (int i = 0; i < 5; ++i) SendKey(key, true);
+    for (int i = 0; i < 5; ++i) SendRepeat(key, repeat, 1000 + 40 * i);
     QVERIFY2(!flow_->Window("Form1"), "a repeat pressed OK");
 
-    SendKey(key, false);
+    SendKey(key);
     QVERIFY(Active("Form1"));
     QCOMPARE(end_.count, 0);
 }
@@ -283,15 +306,20 @@ void ButtonsAndFocusTest::heldEnterStopsAtTheNextStep() {
     Button(form, integrate)->setFocus();
     // Capped, so that a fault shows as a failure rather than as a stack overflow.
     int repeats = 0;
-    duringBar_ = [&repeats] {
-        if (repeats++ < 100) SendKey(Qt::Key_Return, true);
+    const auto sendRepeat = [&repeats] {
+        ++repeats;
+        SendRepeat(Qt::Key_Return, repeats % 2 ? Repeat::Marked : Repeat::Unmarked,
+                   1000 + 40 * repeats);
+    };
+    duringBar_ = [&] {
+        if (repeats < 100) sendRepeat();
     };
 
-    SendKey(Qt::Key_Return, false);
+    SendKey(Qt::Key_Return);
     duringBar_ = nullptr;
     QCOMPARE(bars_, kBars);
     QCOMPARE(QApplication::focusWidget(), Button(form, next));
-    for (int i = 0; i < 20; ++i) SendKey(Qt::Key_Return, true);
+    for (int i = 0; i < 20; ++i) sendRepeat();
 
     QVERIFY(form->isVisible());
     const QPointer<FormBase> after = flow_->Window(following);
@@ -299,7 +327,7 @@ void ButtonsAndFocusTest::heldEnterStopsAtTheNextStep() {
     QCOMPARE(bars_, kBars);
     QCOMPARE(end_.count, 0);
     // Let go and press again: the next step.
-    SendKey(Qt::Key_Return, false);
+    SendKey(Qt::Key_Return);
     QVERIFY(Active(following));
 }
 
@@ -326,7 +354,9 @@ void ButtonsAndFocusTest::enterLeadsThroughBothPasses() {
                 QVERIFY2(focus == Control(window, kEntryFocus.at(current)), qPrintable(where));
             }
             if (QApplication::focusWidget() == Button(window, step.button)) {
-                QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+                // Straight to the control: through the window, both presses could bear the
+                // millisecond of the release before, the mark of a held key's repeat.
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             } else {
                 clicked << current + "." + step.button;
                 Press(window, step.button);
