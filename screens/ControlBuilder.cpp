@@ -20,10 +20,12 @@ namespace {
 
 // The face colour has to come from a style sheet: the Fusion style shades QPalette::Button into a
 // gradient. Border and padding add up to the same inset in every state, so the caption keeps its
-// place except that it moves a pixel down and right while the button is held down.
+// place except that it moves a pixel down and right while the button is held down. Focus shows
+// as the black border alone: without an outline of its own, a button that the keyboard focused
+// (Tab) gets Fusion's focus rectangle, a translucent highlight gradient over the whole face.
 constexpr char kButtonStyle[] =
     "QPushButton { background-color: rgb(255, 255, 192); color: black;"
-    " border: 1px solid rgb(112, 112, 112); border-radius: 2px; padding: 1px; }"
+    " border: 1px solid rgb(112, 112, 112); border-radius: 2px; padding: 1px; outline: none; }"
     "QPushButton:focus { border: 2px solid black; padding: 0px; }"
     "QPushButton:pressed { border: 2px inset rgb(112, 112, 112); padding: 1px 0px 0px 1px; }"
     "QPushButton:disabled { color: rgb(160, 160, 160); }";

@@ -175,10 +175,11 @@ Form1::Form1(ScreenFlow& flow)
                       .controls = kControls}) {
     OnClick("Command1", &Form1::Command1Click);
     OnClick("Command2", &Form1::Command2Click);
+    SetEntryControl("Command1");
 }
 
 void Form1::Command1Click() {
-    flow().Show<Form9>();
+    flow().Enter<Form9>();
     flow().Hide<Form1>();
 }
 

@@ -60,14 +60,15 @@ Form10::Form10(ScreenFlow& flow)
                       .controls = kControls}) {
     OnClick("Command2", &Form10::Command2Click);
     OnClick("Command1", &Form10::Command1Click);
+    SetEntryControl("Command1");
 }
 
 void Form10::Command1Click() {
-    flow().Show<Form5>();
+    flow().Enter<Form5>();
     flow().Hide<Form10>();
 }
 
-void Form10::Command2Click() { flow().Show<Form6>(); }
+void Form10::Command2Click() { flow().Enter<Form6>().OpenedBeside(*this); }
 
 void Form10::Unload() { flow().Show<Form12>(); }
 

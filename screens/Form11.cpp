@@ -50,10 +50,11 @@ Form11::Form11(ScreenFlow& flow)
           flow,
           {.name = kName, .caption = "Kivora", .outer = {11100, 4620}, .controls = kControls}) {
     OnClick("Command1", &Form11::Command1Click);
+    SetEntryControl("Command1");
 }
 
 void Form11::Command1Click() {
-    flow().Show<Form7>();
+    flow().Enter<Form7>();
     flow().Hide<Form11>();
 }
 

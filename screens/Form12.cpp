@@ -150,6 +150,8 @@ Form12::Form12(ScreenFlow& flow)
     OnClick("Command6", &Form12::Command6Click);
     OnClick("Command4", &Form12::Command4Click);
     OnClick("Command1", &Form12::Command1Click);
+    // The conversion, also on a later pass: it draws ψ(E) of the spectrum computed last.
+    SetEntryControl("Command2");
 }
 
 void Form12::Load() {
@@ -161,7 +163,6 @@ void Form12::Load() {
     HideControls({"Picture1", "Picture5", "Label6", "Label21", "Label23", "Label24", "Label29",
                   "Picture4", "Command6", "Label4", "Label5", "Label2(1)", "Label10", "Text1",
                   "Command4"});
-    Find("Command2")->setFocus();
 }
 
 // Converts φ(E) to ψ(E) and draws its outline over whatever the chart holds.
@@ -194,7 +195,7 @@ void Form12::Command4Click() {
                 SpectrumQuantity::EnergyFluence, state);
     DrawEmptyChart(*airKerma.Find<ChartSurface>("Picture3"), kAirKermaCaptions);
     airKerma.Find<QLineEdit>("Text1")->clear();
-    flow().Show<Form10>();
+    flow().Enter<Form10>();
     flow().Hide<Form12>();
 }
 

@@ -69,6 +69,7 @@ Form13::Form13(ScreenFlow& flow)
                       .outer = {18120, 7890},
                       .controls = kControls}) {
     OnClick("Command1", &Form13::Command1Click);
+    SetEntryControl("Command1");
 }
 
 void Form13::Command1Click() { flow().Hide<Form13>(); }

@@ -70,10 +70,11 @@ Form14::Form14(ScreenFlow& flow)
                       .controls = kControls}) {
     OnClick("Command1", &Form14::Command1Click);
     OnClick("Command2", &Form14::Command2Click);
+    SetEntryControl("Command1");
 }
 
 void Form14::Command1Click() {
-    flow().Show<Form1>();
+    flow().Enter<Form1>();
     flow().Hide<Form14>();
 }
 

@@ -36,7 +36,7 @@ constexpr ControlRow kControls[] = {
      .align = TextAlign::Centre},
     {.name = "Label1(2)",
      .place = {9840, 1560},
-     .text = "i以下の照射条件を設定して下さい",
+     .text = "以下の照射条件を設定して下さい",
      .font = kRounded14,
      .colour = kDarkBlue,
      .align = TextAlign::Centre},
@@ -206,6 +206,8 @@ Form2::Form2(ScreenFlow& flow)
     OnClick("Option7", &Form2::Option7Click);
     OnClick("Option8", &Form2::Option8Click);
     OnClick("Option9", &Form2::Option9Click);
+    // The conditions are what the student sets first, on a fresh window and on a later pass.
+    SetEntryControl("Text1");
     QAction* beamQuality = Find<ChartSurface>("Picture3")->AddContextAction("線質を表示…");
     connect(beamQuality, &QAction::triggered, this, [this] { this->flow().ShowBeamQuality(); });
 }
@@ -223,8 +225,6 @@ void Form2::Load() {
     HideControls({"Label11", "Label19", "Label10", "Label31", "Picture1", "Picture2", "Command5",
                   "Label25", "Label12", "Label32", "Label26", "Label27", "Label28", "Shape1",
                   "Picture4", "Command4"});
-    // The conditions are what the user sets first.
-    Find("Text1")->setFocus();
 }
 
 void Form2::Command1Click() {
@@ -278,10 +278,11 @@ void Form2::Command3Click() {
     chart.ClearSurface();
     Load();
     DrawFluenceAxes(chart);
+    FocusEntryControl();
 }
 
 void Form2::Command4Click() {
-    flow().Show<Form12>();
+    flow().Enter<Form12>();
     flow().Hide<Form2>();
 }
 

@@ -58,6 +58,7 @@ Form3::Form3(ScreenFlow& flow)
                       .outline = {9000, 5040},
                       .controls = kControls}) {
     OnClick("Command1", &Form3::Command1Click);
+    SetEntryControl("Command1");
 }
 
 void Form3::Command1Click() { flow().Hide<Form3>(); }

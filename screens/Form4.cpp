@@ -176,6 +176,8 @@ Form4::Form4(ScreenFlow& flow)
     OnClick("Command3", &Form4::Command3Click);
     OnClick("Command4", &Form4::Command4Click);
     OnClick("Command1", &Form4::Command1Click);
+    // "OK", which leads on to "計 算": on a later pass X is still that of the Ka before.
+    SetEntryControl("Command5");
 }
 
 void Form4::Load() {
@@ -210,7 +212,7 @@ void Form4::Command2Click() {
     Find("Command1")->setFocus();
 }
 
-void Form4::Command3Click() { flow().Show<Form3>(); }
+void Form4::Command3Click() { flow().Enter<Form3>().OpenedBeside(*this); }
 
 void Form4::Command4Click() { flow().EndProgram(); }
 
@@ -245,7 +247,7 @@ void Form4::Command1Click() {
     water.Find("Command4")->setEnabled(false);
     water.Find<QLineEdit>("Text1")->clear();
 
-    flow().Show<Form11>();
+    flow().Enter<Form11>();
     flow().Hide<Form4>();
 }
 

@@ -117,6 +117,8 @@ Form5::Form5(ScreenFlow& flow)
     OnClick("Command3", &Form5::Command3Click);
     OnClick("Command4", &Form5::Command4Click);
     OnClick("Command7", &Form5::Command7Click);
+    // The computation: on every entry the step before has emptied the k(E) chart.
+    SetEntryControl("Command1");
 }
 
 // Nothing is drawn here: the energy fluence step draws both charts when it prepares this window.
@@ -149,7 +151,7 @@ void Form5::Command3Click() {
 void Form5::Command4Click() {
     flow().Load<Form4>().WriteAirKerma(
         QString::fromStdString(FormatScientific(flow().State().TotalAirKerma)));
-    flow().Show<Form4>();
+    flow().Enter<Form4>();
     flow().Hide<Form5>();
 }
 

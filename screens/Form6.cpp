@@ -83,6 +83,7 @@ Form6::Form6(ScreenFlow& flow)
                       .outline = {9135, 6240},
                       .controls = kControls}) {
     OnClick("Command1", &Form6::Command1Click);
+    SetEntryControl("Command1");
     UnderlineFactor();
 }
 

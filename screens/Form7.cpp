@@ -173,6 +173,8 @@ Form7::Form7(ScreenFlow& flow)
     OnClick("Command5", &Form7::Command5Click);
     OnClick("Command2", &Form7::Command2Click);
     OnClick("Command4", &Form7::Command4Click);
+    // The computation: on every entry the step before has disabled integrate and summary.
+    SetEntryControl("Command1");
 }
 
 void Form7::Load() {
@@ -212,13 +214,13 @@ void Form7::Command3Click() {
     next->setFocus();
 }
 
-void Form7::Command5Click() { flow().Show<Form13>(); }
+void Form7::Command5Click() { flow().Enter<Form13>().OpenedBeside(*this); }
 
 void Form7::Command2Click() { flow().EndProgram(); }
 
 void Form7::Command4Click() {
     flow().Load<Form8>().PrepareEntry();
-    flow().Show<Form8>();
+    flow().Enter<Form8>();
     flow().Hide<Form7>();
 }
 

@@ -209,6 +209,7 @@ Form8::Form8(ScreenFlow& flow)
                       .controls = kControls}) {
     OnClick("Command1", &Form8::Command1Click);
     OnClick("Command7", &Form8::Command7Click);
+    SetEntryControl("Command1");
     for (const char* box : kInputBoxes) Find(box)->installEventFilter(this);
     beamQualityItem_ = Find<ChartSurface>("Picture3")->AddContextAction("線質を表示…");
     connect(beamQualityItem_, &QAction::triggered, this,

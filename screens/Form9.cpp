@@ -33,10 +33,11 @@ Form9::Form9(ScreenFlow& flow)
                       .outer = {13065, 2565},
                       .controls = kControls}) {
     OnClick("Command1", &Form9::Command1Click);
+    SetEntryControl("Command1");
 }
 
 void Form9::Command1Click() {
-    flow().Show<Form2>();
+    flow().Enter<Form2>();
     flow().Hide<Form9>();
 }
 

@@ -3,12 +3,14 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHideEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 #include <algorithm>
+#include <memory>
 
 #include "charts/ChartSeams.h"
 #include "screens/Assets.h"
@@ -90,6 +92,19 @@ bool FormBase::LetWindowSystemRun() {
     return self && flow.Window(name) == self && !DrawingHalted();
 }
 
+void FormBase::FocusEntryControl() {
+    if (entryControl_) Find(entryControl_)->setFocus();
+}
+
+std::function<void()> FormBase::NotInsideItself(std::function<void()> handler) {
+    return [handler = std::move(handler), running = std::make_shared<bool>(false)] {
+        if (*running) return;
+        *running = true;
+        handler();
+        *running = false;
+    };
+}
+
 void FormBase::MissingControl(const char* name) const {
     qFatal("%s has no control %s", qPrintable(objectName()), name);
 }
@@ -110,6 +125,15 @@ void FormBase::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     flow_.Discard(*this);
+}
+
+void FormBase::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // Left alone, the window system activates whichever window it likes, hidden ones included,
+    // and Enter reaches no button until the student clicks a window.
+    if (event->spontaneous() || !opener_ || !opener_->isVisible()) return;
+    opener_->raise();
+    opener_->activateWindow();
 }
 
 void FormBase::showEvent(QShowEvent* event) {

@@ -4,8 +4,10 @@
 
 #include <QAbstractButton>
 #include <QPoint>
+#include <QPointer>
 #include <QSize>
 #include <QWidget>
+#include <functional>
 #include <initializer_list>
 
 #include "screens/ControlTable.h"
@@ -54,6 +56,17 @@ class FormBase : public QWidget {
     // The rows the window's controls were made from.
     ControlTable Rows() const { return rows_; }
 
+    // Puts the focus on the control a student uses first on this window. The flow does it when it
+    // creates the window and whenever the student comes to it going on (ScreenFlow::Enter), so
+    // that no window comes up with the focus on a button that ends the program, nor on one that
+    // preparing the window disabled, whatever had the focus when it was left.
+    void FocusEntryControl();
+
+    // Makes this window a note opened beside `opener`: once the note is hidden again (by its own
+    // button or its close box), the opener, if it is still on the screen, becomes the active
+    // window again, with the focus on the control that had it there.
+    void OpenedBeside(FormBase& opener) { opener_ = &opener; }
+
     // The control of that name, made from the table; asking for one the table lacks is a fault
     // of the program, which stops with a message naming it.
     template <class Control = QWidget>
@@ -76,27 +89,36 @@ class FormBase : public QWidget {
     // it. False when this window went away meanwhile (closed with its close box, or the program
     // ended): the caller must then return at once without touching the window.
     bool LetWindowSystemRun();
-    // Runs the handler when the button of that name is clicked.
+    // Runs the handler when the button of that name is clicked. A handler never runs inside
+    // itself: a click on the button while its handler is still running (a bar fill lets input
+    // through) is ignored, so that presses queued during a fill cannot start fills within it.
     template <class Form>
     void OnClick(const char* name, void (Form::*handler)()) {
-        connect(Find<QAbstractButton>(name), &QAbstractButton::clicked, static_cast<Form*>(this),
-                handler);
+        Form* form = static_cast<Form*>(this);
+        connect(Find<QAbstractButton>(name), &QAbstractButton::clicked, form,
+                NotInsideItself([form, handler] { (form->*handler)(); }));
     }
+    // The control that FocusEntryControl() focuses, by name.
+    void SetEntryControl(const char* name) { entryControl_ = name; }
 
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
   private:
     QSize OuterSize() const;
     [[noreturn]] void MissingControl(const char* name) const;
+    static std::function<void()> NotInsideItself(std::function<void()> handler);
 
     ScreenFlow& flow_;
     Frame frame_;
     QSize outline_;
     bool inTaskbar_;
     ControlTable rows_;
+    const char* entryControl_ = nullptr;
+    QPointer<FormBase> opener_;
 };
 
 }  // namespace kivora

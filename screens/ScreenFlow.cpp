@@ -45,7 +45,7 @@ ScreenFlow::~ScreenFlow() {
     delete beamQuality_.data();
 }
 
-void ScreenFlow::Start() { Show<Form14>(); }
+void ScreenFlow::Start() { Enter<Form14>(); }
 
 void ScreenFlow::EndProgram(int status) {
     HaltDrawing();
@@ -98,6 +98,7 @@ FormBase& ScreenFlow::Adopt(FormBase* window) {
     // Known before Load runs, so that the handler can reach its own window through the flow.
     windows_[window->objectName()] = window;
     window->Load();
+    window->FocusEntryControl();
     window->CentreOnScreen();
     return *window;
 }

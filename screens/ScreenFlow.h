@@ -50,13 +50,20 @@ class ScreenFlow {
     // Shows the title window, the only thing that happens at start.
     void Start();
 
-    // Creates the window if it does not exist: its Load handler runs and it is centred on the
-    // screen. It stays hidden.
+    // Creates the window if it does not exist: its Load handler runs, the focus is put on the
+    // control the student uses first there (FormBase::FocusEntryControl) and it is centred on
+    // the screen. It stays hidden.
     template <class Form>
     Form& Load();
-    // Loads the window if needed, makes it visible and brings it to the front.
+    // Loads the window if needed, makes it visible and brings it to the front. A window shown
+    // again keeps the focus where it was left: the way back through the close boxes.
     template <class Form>
     Form& Show();
+    // Shows the window as the student comes to it going on through the steps, or to a note: the
+    // focus goes to the control used first there, also on a later pass through a window that
+    // stayed loaded, whose buttons its preparation may have disabled.
+    template <class Form>
+    Form& Enter();
     // Makes the window invisible; it keeps all its state. A window never created stays so.
     template <class Form>
     void Hide();
@@ -120,6 +127,13 @@ template <class Form>
 Form& ScreenFlow::Show() {
     Form& window = Load<Form>();
     Present(window);
+    return window;
+}
+
+template <class Form>
+Form& ScreenFlow::Enter() {
+    Form& window = Show<Form>();
+    window.FocusEntryControl();
     return window;
 }
 
