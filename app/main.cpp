@@ -1,9 +1,12 @@
 #include <QApplication>
 
 #include "screens/FontStandIns.h"
+#include "screens/ScreenFit.h"
 #include "screens/ScreenFlow.h"
 
 int main(int argc, char* argv[]) {
+    // Decided before the application exists: Qt reads the scale only when it is created.
+    kivora::FitWindowsToScreen(argc, argv);
     QApplication app(argc, argv);
     // Captions the warning boxes.
     QApplication::setApplicationName(QStringLiteral("Kivora-3"));
