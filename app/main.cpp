@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "screens/FontStandIns.h"
+#include "screens/QtTranslations.h"
 #include "screens/ScreenFit.h"
 #include "screens/ScreenFlow.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char* argv[]) {
     // The screens decide when the program ends; a window hidden or closed on the way must not.
     QApplication::setQuitOnLastWindowClosed(false);
     kivora::InstallFontStandIns();
+    kivora::InstallQtTranslations();
 
     kivora::ScreenFlow flow;
     flow.Start();
