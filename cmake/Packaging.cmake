@@ -21,10 +21,12 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 # The shared libraries the binaries link (Qt Widgets and Svg among them) come from
-# dpkg-shlibdeps. What it cannot see: the X11 platform plugin Qt loads at start, and the fonts
-# that stand in for the Japanese and Latin fonts the windows are laid out for.
+# dpkg-shlibdeps. What it cannot see: the X11 platform plugin Qt loads at start, Qt's own
+# translations that it loads for the user's language, and the fonts that stand in for the
+# Japanese and Latin fonts the windows are laid out for.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic, fonts-ipafont-mincho,\
- fonts-noto-cjk, fonts-motoya-l-maruberi, fonts-quicksand, fonts-liberation, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-ipafont-gothic,\
+ fonts-ipafont-mincho, fonts-noto-cjk, fonts-motoya-l-maruberi, fonts-quicksand, fonts-liberation,\
+ fonts-dejavu-core")
 
 include(CPack)

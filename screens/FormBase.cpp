@@ -21,10 +21,6 @@
 namespace kivora {
 namespace {
 
-// The outer sizes of the layout include a standard frame: 3-pixel borders and a 24-pixel title
-// bar, 6 × 30 pixels in all.
-constexpr QSize kStandardFrame(90, 450);
-
 Qt::WindowFlags FlagsFor(Frame frame) {
     if (frame == Frame::None) return Qt::Window | Qt::FramelessWindowHint;
     return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;

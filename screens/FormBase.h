@@ -26,6 +26,10 @@ enum class Frame {
     None,  // no frame and no title bar, hence no close box; the window draws its own outline
 };
 
+// The outer sizes of the layouts include a standard frame: 3-pixel borders and a 24-pixel title
+// bar, 6 × 30 pixels in all.
+inline constexpr QSize kStandardFrame(90, 450);  // twips
+
 struct FormLayout {
     const char* name;     // object name, Form1 to Form14
     const char* caption;  // title bar text
@@ -52,6 +56,9 @@ class FormBase : public QWidget {
 
     bool HasCloseBox() const { return frame_ != Frame::None; }
     void CentreOnScreen();
+    // The window's size on the screen as its layout counts it: with the standard frame when it
+    // has a title bar.
+    QSize OuterSize() const;
 
     // The rows the window's controls were made from.
     ControlTable Rows() const { return rows_; }
@@ -108,7 +115,6 @@ class FormBase : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    QSize OuterSize() const;
     [[noreturn]] void MissingControl(const char* name) const;
     static std::function<void()> NotInsideItself(std::function<void()> handler);
 

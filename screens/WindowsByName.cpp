@@ -26,16 +26,27 @@ FormBase& LoadAs(ScreenFlow& flow) {
     return flow.Load<Form>();
 }
 
-using Loader = FormBase& (*)(ScreenFlow&);
+template <class Form>
+std::unique_ptr<FormBase> CreateAs(ScreenFlow& flow) {
+    return std::make_unique<Form>(flow);
+}
 
-const std::map<QString, Loader>& Loaders() {
-    static const std::map<QString, Loader> loaders = {
-        {"Form1", &LoadAs<Form1>},   {"Form2", &LoadAs<Form2>},   {"Form3", &LoadAs<Form3>},
-        {"Form4", &LoadAs<Form4>},   {"Form5", &LoadAs<Form5>},   {"Form6", &LoadAs<Form6>},
-        {"Form7", &LoadAs<Form7>},   {"Form8", &LoadAs<Form8>},   {"Form9", &LoadAs<Form9>},
-        {"Form10", &LoadAs<Form10>}, {"Form11", &LoadAs<Form11>}, {"Form12", &LoadAs<Form12>},
-        {"Form13", &LoadAs<Form13>}, {"Form14", &LoadAs<Form14>}};
-    return loaders;
+struct Makers {
+    FormBase& (*load)(ScreenFlow&);
+    std::unique_ptr<FormBase> (*create)(ScreenFlow&);
+};
+
+template <class Form>
+constexpr Makers kMakers{&LoadAs<Form>, &CreateAs<Form>};
+
+const std::map<QString, Makers>& MakersByName() {
+    static const std::map<QString, Makers> makers = {
+        {"Form1", kMakers<Form1>},   {"Form2", kMakers<Form2>},   {"Form3", kMakers<Form3>},
+        {"Form4", kMakers<Form4>},   {"Form5", kMakers<Form5>},   {"Form6", kMakers<Form6>},
+        {"Form7", kMakers<Form7>},   {"Form8", kMakers<Form8>},   {"Form9", kMakers<Form9>},
+        {"Form10", kMakers<Form10>}, {"Form11", kMakers<Form11>}, {"Form12", kMakers<Form12>},
+        {"Form13", kMakers<Form13>}, {"Form14", kMakers<Form14>}};
+    return makers;
 }
 
 }  // namespace
@@ -47,7 +58,11 @@ QStringList AllWindowNames() {
 }
 
 FormBase& LoadWindowNamed(ScreenFlow& flow, const QString& name) {
-    return Loaders().at(name)(flow);
+    return MakersByName().at(name).load(flow);
+}
+
+std::unique_ptr<FormBase> CreateWindowNamed(ScreenFlow& flow, const QString& name) {
+    return MakersByName().at(name).create(flow);
 }
 
 }  // namespace kivora

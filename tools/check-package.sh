@@ -44,14 +44,15 @@ icon_name=$(sed -n 's/^Icon=//p' "$desktop")
 [ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon_name.svg" ] ||
   fail "Icon=$icon_name has no scalable icon"
 
-# Depends: the shared libraries (dpkg-shlibdeps) and what the program loads unseen at run time.
+# Depends: the shared libraries (dpkg-shlibdeps) and what the program loads unseen at run time
+# (the X11 platform plugin, Qt's translations).
 # Every font stand-in that the build machine gets must be declared, and every dependency must
 # be met by a package installed here, where the program runs (a misspelt name is not).
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "check-package: Depends: $depends"
 groups=$(tr ',' '\n' <<<"$depends" | sed 's/([^)]*)//g; s/:any//g; s/ //g' | grep -v '^$')
 fonts=$(grep -o 'fonts-[a-z0-9-]*' tools/install-deps.sh | sort -u)
-for needed in libc6 libqt6widgets6 libqt6svg6 qt6-qpa-plugins $fonts; do
+for needed in libc6 libqt6widgets6 libqt6svg6 qt6-qpa-plugins qt6-translations-l10n $fonts; do
   grep -qxF "$needed" <<<"$groups" || fail "Depends lacks $needed"
 done
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }

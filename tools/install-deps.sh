@@ -7,6 +7,8 @@ packages=(
   locales
   libxcb1-dev
   qt6-base-dev qt6-svg-dev
+  # Qt's own texts (standard buttons, the file dialog) in Japanese; the Debian package declares it.
+  qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcli11-dev
   # The font stand-ins; the Debian package declares the same (cmake/Packaging.cmake).
