@@ -6,13 +6,13 @@
 #include "screens/ScreenFlow.h"
 
 int main(int argc, char* argv[]) {
-    // Decided before the application exists: Qt reads the scale only when it is created.
-    kivora::FitWindowsToScreen(argc, argv);
     QApplication app(argc, argv);
     // Captions the warning boxes.
     QApplication::setApplicationName(QStringLiteral("Kivora-3"));
     // The screens decide when the program ends; a window hidden or closed on the way must not.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Before any font or window is made at the layout's scale.
+    kivora::FitWindowsToScreen();
     kivora::InstallFontStandIns();
     kivora::InstallQtTranslations();
 

@@ -1,15 +1,16 @@
 #include "charts/SummaryChart.h"
 
 #include "charts/ChartSeams.h"
+#include "charts/LayoutScale.h"
 #include "charts/SpectrumChart.h"
 
 namespace kivora {
 namespace {
 
-// Font sizes at 96 dpi, held as pixels like every font of the screens: the subscript "water" is
-// 10 pt; after it the surface's font is set to 16 pt.
-constexpr int SubscriptPixels = 13;
-constexpr int AfterWaterDosePixels = 21;
+// Font sizes at 96 dpi, held as pixels like every font of the screens (at the layout's scale):
+// the subscript "water" is 10 pt; after it the surface's font is set to 16 pt.
+constexpr double SubscriptPixels = 13;
+constexpr double AfterWaterDosePixels = 21;
 
 void DrawAxes(ChartSurface& surface, SpectrumQuantity quantity) {
     switch (quantity) {
@@ -33,9 +34,9 @@ void DrawAxes(ChartSurface& surface, SpectrumQuantity quantity) {
                                        {"Water", 230, 475},
                                        {"Dose", 230, 650},
                                        {"D      (E)", 120, 850},
-                                       {"water", 280, 900, SubscriptPixels}});
+                                       {"water", 280, 900, ScaledPixels(SubscriptPixels)}});
             QFont font = surface.font();
-            font.setPixelSize(AfterWaterDosePixels);
+            font.setPixelSize(ScaledPixels(AfterWaterDosePixels));
             surface.setFont(font);
             return;
         }

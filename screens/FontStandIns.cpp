@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <cmath>
 
+#include "charts/LayoutScale.h"
+
 namespace kivora {
 namespace {
 
@@ -36,7 +38,7 @@ void InstallFontStandIns() {
 
 QFont PointFont(const QString& family, double points) {
     QFont font(family);
-    font.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)));
+    font.setPixelSize(ScaledPixels(points * 96.0 / 72.0));
     // Always set: a width left unset is inherited from the parent widget's font.
     font.setStretch(QFont::Unstretched);
     return font;

@@ -26,8 +26,8 @@ void InstallFontStandIns();
 // blanks are half-width as the layout's are; any other font itself.
 QFont LayoutFont(const QFont& font);
 
-// A font of the given family and size in points, held as a pixel size (points × 96 / 72,
-// rounded: 15.75 pt is 21 px, 9 pt is 12 px).
+// A font of the given family and size in points, held as a pixel size (points × 96 / 72 at the
+// layout's scale, rounded: 15.75 pt is 21 px, 9 pt is 12 px at scale 1).
 QFont PointFont(const QString& family, double points);
 
 }  // namespace kivora

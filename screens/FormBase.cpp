@@ -74,9 +74,7 @@ void FormBase::CentreOnScreen() {
     move(std::max(outer.left(), screen.left()), std::max(outer.top(), screen.top()));
 }
 
-QSize FormBase::OuterSize() const {
-    return HasCloseBox() ? size() + Pixels(kStandardFrame) : size();
-}
+QSize FormBase::OuterSize() const { return HasCloseBox() ? size() + kStandardFramePixels : size(); }
 
 bool FormBase::LetWindowSystemRun() {
     const QPointer<FormBase> self(this);

@@ -27,8 +27,9 @@ enum class Frame {
 };
 
 // The outer sizes of the layouts include a standard frame: 3-pixel borders and a 24-pixel title
-// bar, 6 × 30 pixels in all.
+// bar, 6 × 30 pixels in all. The window manager draws it, at no layout scale.
 inline constexpr QSize kStandardFrame(90, 450);  // twips
+inline constexpr QSize kStandardFramePixels(6, 30);
 
 struct FormLayout {
     const char* name;     // object name, Form1 to Form14

@@ -1,16 +1,12 @@
 #include "screens/ScreenFit.h"
 
-#include <QApplication>
-#include <QByteArray>
+#include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
-#include "screens/FontStandIns.h"
+#include "charts/LayoutScale.h"
 #include "screens/FormBase.h"
-#include "screens/ScreenFlow.h"
-#include "screens/WindowsByName.h"
 
 namespace kivora {
 namespace {
@@ -27,32 +23,16 @@ constexpr const char* kScalingVariables[] = {"QT_SCALE_FACTOR",
 
 }  // namespace
 
-double LeastFactor(double devicePixelRatio) {
-    // One device pixel per logical pixel, in thousandths rounded up.
-    const double keepingDevicePixels = std::ceil(1000 / devicePixelRatio) / 1000;
-    return std::max(kLeastScale, keepingDevicePixels);
-}
-
-double ScreenFitFactor(QSize available, double devicePixelRatio, QSize largestOuter) {
+double ScreenFitFactor(QSize available, QSize largestOuter) {
     if (available.isEmpty()) return 1;  // no screen to fit
     // The windows' client areas are scaled; the window manager's frame around them is not.
-    const QSize client = largestOuter - Pixels(kStandardFrame);
+    const QSize client = largestOuter - kStandardFramePixels;
     const QSize room = available - kFrameRoom;
     const double fit =
         std::min(double(room.width()) / client.width(), double(room.height()) / client.height());
-    // Rounded down, so that the factor as written for Qt still fits.
-    const double factor = std::max(LeastFactor(devicePixelRatio), std::floor(fit * 1000) / 1000);
-    return std::min(factor, 1.0);
-}
-
-QSize LargestWindowOuterSize() {
-    // A window's size is fixed when it is created; its Load handler, which reads the coefficient
-    // table and draws, is not needed to measure it.
-    ScreenFlow flow;
-    QSize largest;
-    for (const QString& name : AllWindowNames())
-        largest = largest.expandedTo(CreateWindowNamed(flow, name)->OuterSize());
-    return largest;
+    // Rounded down: the windows' pixels are rounded to whole ones, which fit wherever the
+    // unrounded ones do to within a pixel, and the frame room has more than that to spare.
+    return std::min(1.0, std::max(kLeastScale, std::floor(fit * 1000) / 1000));
 }
 
 bool UserSetsScaling() {
@@ -60,30 +40,11 @@ bool UserSetsScaling() {
                        [](const char* name) { return !qEnvironmentVariableIsEmpty(name); });
 }
 
-std::optional<ScreenFit> FitWindowsToScreen(int argc, char* argv[]) {
-    if (UserSetsScaling()) return std::nullopt;
-    ScreenFit fit;
-    {
-        // The probe takes out the arguments Qt reads (-display, -platform, ...) from its own
-        // copy of them: the program's application must see them too.
-        std::vector<char*> arguments(argv, argv + argc);
-        arguments.push_back(nullptr);
-        int count = argc;
-        const QApplication probe(count, arguments.data());
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        if (!screen) return fit;
-        fit.available = screen->availableGeometry().size();
-        fit.devicePixelRatio = screen->devicePixelRatio();
-        // Creating the windows takes a while; it is done only where they could be drawn smaller.
-        if (LeastFactor(fit.devicePixelRatio) < 1) {
-            InstallFontStandIns();
-            fit.largestOuter = LargestWindowOuterSize();
-        }
-    }
-    if (fit.largestOuter.isEmpty()) return fit;
-    fit.factor = ScreenFitFactor(fit.available, fit.devicePixelRatio, fit.largestOuter);
-    if (fit.factor < 1) qputenv("QT_SCALE_FACTOR", QByteArray::number(fit.factor));
-    return fit;
+double FitWindowsToScreen() {
+    if (UserSetsScaling()) return LayoutScale();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    SetLayoutScale(ScreenFitFactor(screen ? screen->availableGeometry().size() : QSize()));
+    return LayoutScale();
 }
 
 }  // namespace kivora

@@ -1,17 +1,13 @@
 #pragma once
-// Fitting the windows to a screen too small for them: the whole program is drawn smaller, fonts,
-// pictures, charts and positions alike, by Qt's own scaling (QT_SCALE_FACTOR). Qt reads the
-// factor only when the application object is created, so it is decided before that, by a
-// short-lived application that measures the screen and the windows.
+// Fitting the windows to a screen too small for them: the whole program is laid out smaller,
+// fonts, pictures, charts and positions alike (LayoutScale), by the least that makes the
+// largest window fit the primary screen's available area.
 //
-// Qt 6.4 does not draw at fewer than one device pixel per logical pixel: QPainter scales by the
-// device pixel ratio only above 1, so below it the windows would shrink but not what they show.
-// The windows can therefore be drawn smaller only on a screen that has more than one device
-// pixel per logical pixel (a high-density screen with the desktop scaled up), and at most down
-// to one; on a screen of ratio 1 they stay as they are.
+// Qt's own scaling (QT_SCALE_FACTOR) cannot do it: Qt 6.4 does not draw at fewer than one device
+// pixel per logical pixel, so below 1 the windows would shrink but not what they show. A scale
+// the user sets through Qt is left as it stands.
 
 #include <QSize>
-#include <optional>
 
 namespace kivora {
 
@@ -23,39 +19,20 @@ inline constexpr double kLeastScale = 0.8;
 // frame the layouts count (6 × 30 pixels), for title bars up to about 36 pixels tall.
 inline constexpr QSize kFrameRoom(10, 40);
 
-// The least factor the windows may be drawn at on a screen of that device pixel ratio: kLeastScale,
-// or what keeps one device pixel per logical pixel if that is more; at least 1 when the ratio is
-// 1 or less, where nothing can be drawn smaller.
-double LeastFactor(double devicePixelRatio);
+// The windows' largest outer size at scale 1 (FormBase::OuterSize), width and height each the
+// largest of any window: the coefficient ratio note's width, the overview's height.
+inline constexpr QSize kLargestWindowOuter(1208, 803);
 
-// The factor by which the windows are drawn so that the largest fits on a screen whose available
-// area (panels left out) is `available` logical pixels: 1 when it fits as it is, else the
-// largest factor at which its client area with kFrameRoom around it fits, in thousandths
-// rounded down, but never below LeastFactor(devicePixelRatio) nor above 1. 1 as well when
-// `available` is empty: no screen. `largestOuter` is the windows' largest outer size as
-// FormBase::OuterSize counts it, width and height each the largest of any window.
-double ScreenFitFactor(QSize available, double devicePixelRatio, QSize largestOuter);
+// The scale at which the largest window, its client area scaled and kFrameRoom around it, fits
+// an available area of `available` logical pixels: 1 when it fits as it is (or there is no
+// screen), else the largest that fits, in thousandths rounded down, but never below kLeastScale.
+double ScreenFitFactor(QSize available, QSize largestOuter = kLargestWindowOuter);
 
-// The largest outer size of the fourteen windows (FormBase::OuterSize), width and height each
-// the largest of any, measured by creating each window. Needs a QApplication.
-QSize LargestWindowOuterSize();
-
-// Whether the user set a scale through one of Qt's scaling variables, which the program then
-// leaves as it is.
+// Whether the user set a scale through one of Qt's scaling variables.
 bool UserSetsScaling();
 
-struct ScreenFit {
-    QSize available;              // the primary screen's available area, logical pixels
-    double devicePixelRatio = 1;  // the primary screen's, before scaling
-    QSize largestOuter;           // empty when the windows could not be drawn smaller anyway
-    double factor = 1;
-};
-
-// To be called before the program's QApplication is created, with main's arguments. Unless the
-// user set a scale (UserSetsScaling), creates a QApplication of its own to measure the screen
-// and, where they could be drawn smaller, the windows; destroys it again; and when the windows
-// are to be drawn smaller sets QT_SCALE_FACTOR for the application that follows. Returns what it
-// decided; nothing when it left the scale to the user's setting.
-std::optional<ScreenFit> FitWindowsToScreen(int argc, char* argv[]);
+// Sets the layout's scale for the primary screen, unless the user set a scale through Qt, and
+// returns it. Needs the application, and must come before any window is made.
+double FitWindowsToScreen();
 
 }  // namespace kivora

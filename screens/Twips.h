@@ -1,16 +1,21 @@
 #pragma once
 // Window and control geometry is laid out in twips (1/1440 inch); at 96 dots per inch a pixel is
-// 15 twips.
+// 15 twips, times the layout's scale (LayoutScale) on a screen too small for the windows.
 
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <cmath>
+
+#include "charts/LayoutScale.h"
 
 namespace kivora {
 
 inline constexpr int kTwipsPerPixel = 15;
 
-constexpr int Pixels(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
+inline int Pixels(int twips) {
+    return static_cast<int>(std::lround(twips * LayoutScale() / kTwipsPerPixel));
+}
 
 // A control's place in its window: left, top, width, height.
 struct TwipRect {

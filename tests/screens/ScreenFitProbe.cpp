@@ -1,12 +1,8 @@
-// Starts as the program starts: the scaling decision (FitWindowsToScreen), then the
-// application. Prints, one "key value" a line, what came of it for screens_screen_fit_test:
-//   decided      yes, or no when the user's own scale stood
-//   factor       the factor decided
-//   measured     the windows' largest outer size as the decision measured it, or "none"
-//   scale        QT_SCALE_FACTOR as the application found it, or "unset"
-//   ratio        the primary screen's device pixel ratio in the application
-//   available    the primary screen's available size in the application, logical pixels
-//   built        the windows' largest outer size as the application builds them
+// Starts as the program starts, on the screen that screens_screen_fit_test configures, and prints
+// one "key value" a line:
+//   factor       the layout scale decided
+//   available    the primary screen's available size, logical pixels
+//   built        the windows' largest outer size as they are made at that scale
 
 #include <QApplication>
 #include <QScreen>
@@ -14,11 +10,11 @@
 
 #include "screens/FontStandIns.h"
 #include "screens/ScreenFit.h"
+#include "tests/screens/LargestWindow.h"
 
 namespace {
 
 QByteArray Text(QSize size) {
-    if (size.isEmpty()) return "none";
     return QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height());
 }
 
@@ -29,19 +25,11 @@ void Print(const char* key, const QByteArray& value) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    const std::optional<kivora::ScreenFit> fit = kivora::FitWindowsToScreen(argc, argv);
     QApplication app(argc, argv);
+    const double factor = kivora::FitWindowsToScreen();
     kivora::InstallFontStandIns();
-    Print("decided", fit ? "yes" : "no");
-    if (fit) {
-        Print("factor", QByteArray::number(fit->factor));
-        Print("measured", Text(fit->largestOuter));
-    }
-    const QByteArray scale = qgetenv("QT_SCALE_FACTOR");
-    Print("scale", scale.isEmpty() ? "unset" : scale);
-    const QScreen& screen = *QGuiApplication::primaryScreen();
-    Print("ratio", QByteArray::number(screen.devicePixelRatio()));
-    Print("available", Text(screen.availableGeometry().size()));
-    Print("built", Text(kivora::LargestWindowOuterSize()));
+    Print("factor", QByteArray::number(factor));
+    Print("available", Text(QGuiApplication::primaryScreen()->availableGeometry().size()));
+    Print("built", Text(kivora::testing::LargestWindowOuterSize()));
     return 0;
 }

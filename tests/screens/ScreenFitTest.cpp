@@ -1,18 +1,19 @@
-// Fitting the windows to a small screen: the factor decided from the screen and the largest
-// window, the measurement of the largest window against the windows as the program shows them,
-// the user's own scale, and the whole start-up run in a child process on screens of several
-// sizes and pixel ratios (the offscreen platform's screen configuration).
+// Fitting the windows to a small screen: the scale decided from the screen and the largest
+// window, the largest window as the windows are made, every window at a smaller scale, the
+// user's own scale, and the start-up run in a child process on screens of several sizes and
+// pixel ratios (the offscreen platform's screen configuration).
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <cmath>
 
-#include "screens/BeamQualityWindow.h"
+#include "charts/LayoutScale.h"
 #include "screens/FontStandIns.h"
 #include "screens/ScreenFit.h"
+#include "tests/screens/LargestWindow.h"
 #include "tests/screens/ScreenTesting.h"
 
 using namespace kivora;
@@ -20,23 +21,25 @@ using namespace kivora::testing;
 
 namespace {
 
-// The largest window of the table cases: 1202 × 773 pixels inside the standard frame.
-constexpr QSize kLargest(1208, 803);
-
 bool FitsWithin(QSizeF size, QSizeF space) {
     return size.width() <= space.width() && size.height() <= space.height();
 }
 
-// The client area of the largest window at that factor with the window manager's frame around
-// it; Qt rounds it to whole device pixels, which it fits in whenever it fits unrounded.
+// The largest window's client area at that scale with the window manager's frame around it.
 QSizeF OnScreen(QSize largestOuter, double factor) {
-    return QSizeF(largestOuter - Pixels(kStandardFrame)) * factor + QSizeF(kFrameRoom);
+    return QSizeF(largestOuter - kStandardFramePixels) * factor + QSizeF(kFrameRoom);
 }
 
 QSize SizeFrom(const QByteArray& text) {
     const QList<QByteArray> parts = text.split('x');
     return parts.size() == 2 ? QSize(parts[0].toInt(), parts[1].toInt()) : QSize();
 }
+
+// The layout's scale for one test, back to 1 after it.
+struct ScaleForTest {
+    explicit ScaleForTest(double scale) { SetLayoutScale(scale); }
+    ~ScaleForTest() { SetLayoutScale(1); }
+};
 
 }  // namespace
 
@@ -48,7 +51,9 @@ class ScreenFitTest : public QObject {
 
     void factor_data();
     void factor();
-    void everyWindowStaysWithinTheMeasuredLargest();
+    void largestWindowIsTheOneTheFitCounts();
+    void windowsFitTheScreenTheyAreScaledFor_data();
+    void windowsFitTheScreenTheyAreScaledFor();
     void userScaling_data();
     void userScaling();
     void startUp_data();
@@ -57,73 +62,84 @@ class ScreenFitTest : public QObject {
 
 void ScreenFitTest::factor_data() {
     QTest::addColumn<QSize>("available");  // logical pixels
-    QTest::addColumn<double>("ratio");     // device pixels per logical pixel
     QTest::addColumn<double>("expected");
 
-    // A screen of one device pixel per logical pixel cannot show the windows smaller.
-    QTest::newRow("1366x768 at ratio 1") << QSize(1366, 768) << 1.0 << 1.0;
-    QTest::newRow("1280x800 at ratio 1") << QSize(1280, 800) << 1.0 << 1.0;
-    QTest::newRow("1366x728, a panel, at ratio 1") << QSize(1366, 728) << 1.0 << 1.0;
-    QTest::newRow("1920x1080 at ratio 1") << QSize(1920, 1080) << 1.0 << 1.0;
-    QTest::newRow("3840x2160 at ratio 2: 1920x1080") << QSize(1920, 1080) << 2.0 << 1.0;
-    // 680 / 773 = 0.8797
-    QTest::newRow("2560x1440 at ratio 2: 1280x720") << QSize(1280, 720) << 2.0 << 0.879;
-    QTest::newRow("1920x1080 at ratio 1.5: 1280x720") << QSize(1280, 720) << 1.5 << 0.879;
-    // 728 / 773 = 0.9418; 688 / 773 = 0.8900
-    QTest::newRow("2732x1536 at ratio 2: 1366x768") << QSize(1366, 768) << 2.0 << 0.941;
-    QTest::newRow("1366x728, a panel, at ratio 1.25") << QSize(1366, 728) << 1.25 << 0.89;
-    // 990 / 1202 = 0.8236
-    QTest::newRow("narrow: the width decides") << QSize(1000, 1000) << 2.0 << 0.823;
+    // Of 1202 × 773 pixels inside the standard frame, with 10 × 40 pixels of frame room:
+    // 728 / 773 = 0.9418.
+    QTest::newRow("1366x768") << QSize(1366, 768) << 0.941;
+    QTest::newRow("1366x728, a panel") << QSize(1366, 728) << 0.89;  // 688 / 773 = 0.8900
+    QTest::newRow("1280x800") << QSize(1280, 800) << 0.983;          // 760 / 773 = 0.9831
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << 1.0;
+    QTest::newRow("3840x2160 at ratio 2: 1920x1080") << QSize(1920, 1080) << 1.0;
+    QTest::newRow("narrow: the width decides") << QSize(1000, 1000) << 0.823;  // 990 / 1202
     // 560 / 773 = 0.7245: the windows stay larger than the screen.
-    QTest::newRow("too small for 0.8") << QSize(1024, 600) << 2.0 << kLeastScale;
-    // 0.879 would draw below one device pixel per logical pixel: 1 / 1.1 = 0.9091.
-    QTest::newRow("ratio 1.1 allows 0.91") << QSize(1280, 720) << 1.1 << 0.91;
-    QTest::newRow("exact fit") << QSize(1212, 813) << 2.0 << 1.0;
-    QTest::newRow("a pixel short in height") << QSize(1212, 812) << 2.0 << 0.998;
-    QTest::newRow("a pixel short in width") << QSize(1211, 813) << 2.0 << 0.999;
-    QTest::newRow("no screen") << QSize() << 2.0 << 1.0;
+    QTest::newRow("too small for 0.8") << QSize(1024, 600) << kLeastScale;
+    QTest::newRow("exact fit") << QSize(1212, 813) << 1.0;
+    QTest::newRow("a pixel short in height") << QSize(1212, 812) << 0.998;
+    QTest::newRow("a pixel short in width") << QSize(1211, 813) << 0.999;
+    QTest::newRow("no screen") << QSize() << 1.0;
 }
 
 void ScreenFitTest::factor() {
     QFETCH(QSize, available);
-    QFETCH(double, ratio);
     QFETCH(double, expected);
-    const double factor = ScreenFitFactor(available, ratio, kLargest);
+    const double factor = ScreenFitFactor(available, kLargestWindowOuter);
     QCOMPARE(factor, expected);
-    if (factor < 1 && factor > LeastFactor(ratio)) {
-        // The largest factor that fits, to a thousandth.
-        QVERIFY(FitsWithin(OnScreen(kLargest, factor), QSizeF(available)));
-        QVERIFY(!FitsWithin(OnScreen(kLargest, factor + 0.001), QSizeF(available)));
+    if (factor < 1 && factor > kLeastScale) {
+        // The largest scale that fits, to a thousandth.
+        QVERIFY(FitsWithin(OnScreen(kLargestWindowOuter, factor), QSizeF(available)));
+        QVERIFY(!FitsWithin(OnScreen(kLargestWindowOuter, factor + 0.001), QSizeF(available)));
     }
 }
 
-void ScreenFitTest::everyWindowStaysWithinTheMeasuredLargest() {
-    // Measured as the decision measures it: each window created on its own, without its Load
-    // handler. Compared with each window as the program loads and shows it.
-    const QSize largest = LargestWindowOuterSize();
+// The size the fit counts on is the one the windows are made at, and each window as the program
+// loads and shows it keeps to it.
+void ScreenFitTest::largestWindowIsTheOneTheFitCounts() {
+    QCOMPARE(LargestWindowOuterSize(), kLargestWindowOuter);
     RecordedEnd end;
     std::unique_ptr<ScreenFlow> flow = RecordingFlow(end);
-    QSize reached;
     for (const QString& name : kAllWindows) {
         FormBase& window = LoadByName(*flow, name);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const QSize outer = window.OuterSize();
-        QVERIFY2(FitsWithin(QSizeF(outer), QSizeF(largest)),
-                 qPrintable(QStringLiteral("%1 is %2 × %3, beyond the measured %4 × %5")
-                                .arg(name)
-                                .arg(outer.width())
-                                .arg(outer.height())
-                                .arg(largest.width())
-                                .arg(largest.height())));
-        reached = reached.expandedTo(outer);
+        QVERIFY2(FitsWithin(QSizeF(window.OuterSize()), QSizeF(kLargestWindowOuter)),
+                 qPrintable(name));
         window.hide();
     }
-    QCOMPARE(reached, largest);
-    // The beam quality window is laid out by Qt; it too must fit where the largest fits.
-    BeamQualityWindow& beamQuality = flow->ShowBeamQuality();
-    QVERIFY(QTest::qWaitForWindowExposed(&beamQuality));
-    QVERIFY(FitsWithin(QSizeF(beamQuality.size() + Pixels(kStandardFrame)), QSizeF(largest)));
+    QCOMPARE(end.count, 0);
+    TearDown(flow);
+}
+
+void ScreenFitTest::windowsFitTheScreenTheyAreScaledFor_data() {
+    QTest::addColumn<QSize>("available");
+    QTest::newRow("1366x768") << QSize(1366, 768);
+    QTest::newRow("1366x728, a panel") << QSize(1366, 728);
+    QTest::newRow("1280x800") << QSize(1280, 800);
+    QTest::newRow("1024x768") << QSize(1024, 768);
+}
+
+// Made at the scale decided for the screen, every window fits it with the frame room around it,
+// every control lies inside its window, and every label shows its text whole.
+void ScreenFitTest::windowsFitTheScreenTheyAreScaledFor() {
+    QFETCH(QSize, available);
+    const ScaleForTest scale(ScreenFitFactor(available));
+    RecordedEnd end;
+    std::unique_ptr<ScreenFlow> flow = RecordingFlow(end);
+    const QSize room = available - kFrameRoom + kStandardFramePixels;
+    for (const QString& name : kAllWindows) {
+        FormBase& window = LoadByName(*flow, name);
+        QVERIFY2(FitsWithin(QSizeF(window.OuterSize()), QSizeF(room)),
+                 qPrintable(QStringLiteral("%1: %2 × %3")
+                                .arg(name)
+                                .arg(window.OuterSize().width())
+                                .arg(window.OuterSize().height())));
+        for (const QWidget* control : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            QVERIFY2(window.rect().contains(control->geometry()),
+                     qPrintable(name + ": " + control->objectName() + " cut off"));
+        for (const QLabel* label : window.findChildren<QLabel*>())
+            QVERIFY2(label->sizeHint().width() <= label->width() + 1,
+                     qPrintable(name + ": " + label->objectName() + " cut off"));
+    }
     QCOMPARE(end.count, 0);
     TearDown(flow);
 }
@@ -158,30 +174,24 @@ void ScreenFitTest::startUp_data() {
     QTest::addColumn<QSize>("screen");  // logical pixels
     QTest::addColumn<double>("ratio");  // device pixels per logical pixel
     QTest::addColumn<QStringList>("environment");
-    QTest::addColumn<QByteArray>("expectedScale");  // "fit": the factor decided, when below 1
+    QTest::addColumn<double>("expected");
 
-    QTest::newRow("1366x768 at ratio 1")
-        << QSize(1366, 768) << 1.0 << QStringList() << QByteArray("unset");
+    QTest::newRow("1366x768") << QSize(1366, 768) << 1.0 << QStringList() << 0.941;
+    QTest::newRow("1920x1080") << QSize(1920, 1080) << 1.0 << QStringList() << 1.0;
     QTest::newRow("3840x2160 at ratio 2: 1920x1080")
-        << QSize(1920, 1080) << 2.0 << QStringList() << QByteArray("unset");
+        << QSize(1920, 1080) << 2.0 << QStringList() << 1.0;
     QTest::newRow("2560x1440 at ratio 2: 1280x720")
-        << QSize(1280, 720) << 2.0 << QStringList() << QByteArray("fit");
-    QTest::newRow("too small for 0.8")
-        << QSize(960, 540) << 2.0 << QStringList() << QByteArray("0.8");
-    QTest::newRow("ratio 1.1 allows 0.91")
-        << QSize(1280, 720) << 1.1 << QStringList() << QByteArray("0.91");
+        << QSize(1280, 720) << 2.0 << QStringList() << 0.879;
+    QTest::newRow("too small for 0.8") << QSize(960, 540) << 1.0 << QStringList() << 0.8;
     QTest::newRow("the user's QT_SCALE_FACTOR stands")
-        << QSize(1280, 720) << 2.0 << QStringList{"QT_SCALE_FACTOR=1.5"} << QByteArray("1.5");
-    QTest::newRow("the user's QT_ENABLE_HIGHDPI_SCALING stands")
-        << QSize(1280, 720) << 2.0 << QStringList{"QT_ENABLE_HIGHDPI_SCALING=0"}
-        << QByteArray("unset");
+        << QSize(1280, 720) << 1.0 << QStringList{"QT_SCALE_FACTOR=1.5"} << 1.0;
 }
 
 void ScreenFitTest::startUp() {
     QFETCH(QSize, screen);
     QFETCH(double, ratio);
     QFETCH(QStringList, environment);
-    QFETCH(QByteArray, expectedScale);
+    QFETCH(double, expected);
 
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -208,31 +218,11 @@ void ScreenFitTest::startUp() {
         if (const qsizetype space = line.indexOf(' '); space > 0)
             said[line.left(space)] = line.mid(space + 1);
 
-    const bool userScale = !environment.isEmpty();
-    QCOMPARE(said["decided"], userScale ? "no" : "yes");
-    double scale = 1;
-    if (!userScale) {
-        const double factor = said["factor"].toDouble();
-        const QSize measured = SizeFrom(said["measured"]);
-        // Measured only where the windows could be drawn smaller.
-        QCOMPARE(measured.isEmpty(), LeastFactor(ratio) >= 1);
-        if (!measured.isEmpty()) {
-            QCOMPARE(factor, ScreenFitFactor(screen, ratio, measured));
-            // Drawn smaller, the windows keep their logical sizes.
-            QCOMPARE(SizeFrom(said["built"]), measured);
-        }
-        QCOMPARE(said["scale"],
-                 expectedScale == "fit" ? QByteArray::number(factor) : expectedScale);
-        if (expectedScale == "fit") QVERIFY(FitsWithin(OnScreen(measured, factor), QSizeF(screen)));
-        scale = factor;
-    } else {
-        QCOMPARE(said["scale"], expectedScale);
-        if (expectedScale != "unset") scale = expectedScale.toDouble();
-    }
-    // Qt applies the scale on top of the screen's own ratio, and never draws below 1.
-    const double applied = said["ratio"].toDouble();
-    QVERIFY2(std::abs(applied - ratio * scale) < 1e-9, said["ratio"].constData());
-    QVERIFY(applied >= 1);
+    QCOMPARE(said["factor"].toDouble(), expected);
+    if (environment.isEmpty() && expected > kLeastScale)
+        QVERIFY2(FitsWithin(QSizeF(SizeFrom(said["built"]) - kStandardFramePixels + kFrameRoom),
+                            QSizeF(SizeFrom(said["available"]))),
+                 said["built"].constData());
 }
 
 QTEST_MAIN(ScreenFitTest)
