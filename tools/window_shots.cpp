@@ -16,6 +16,7 @@
 #include "charts/ChartSeams.h"
 #include "screens/FontStandIns.h"
 #include "screens/FormBase.h"
+#include "screens/ScreenFit.h"
 #include "screens/ScreenFlow.h"
 #include "screens/WindowsByName.h"
 
@@ -68,6 +69,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kivora-3"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // Laid out for the screen as the program lays itself out: at scale 1 on a large one.
+    kivora::FitWindowsToScreen();
     kivora::InstallFontStandIns();
     QStringList args = QApplication::arguments().mid(1);
     const bool walk = !args.isEmpty() && args.first() == QStringLiteral("--walk");
