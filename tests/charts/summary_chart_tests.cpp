@@ -71,6 +71,17 @@ QList<int> CaptionLineTops(const ChartSurface& surface, const QImage& image) {
     return tops;
 }
 
+// The summary's chart of one quantity in the stand-in for its 15.75 pt font.
+ChartWindow SummaryChartIn21Pixels(SpectrumQuantity quantity) {
+    ChartWindow chart(SummarySurfaceSize);
+    QFont font(QStringLiteral("IPAPGothic"));
+    font.setPixelSize(21);
+    chart.surface->setFont(font);
+    FourSpectra spectra;
+    DrawSummarySpectrum(*chart.surface, spectra.state, quantity);
+    return chart;
+}
+
 }  // namespace
 
 class SummaryChartTests : public QObject {
@@ -285,13 +296,8 @@ void SummaryChartTests::textsKeepClearOfTheFrameAndTheEdges_data() {
 // as drawn and in the picture drawn again at twice the size.
 void SummaryChartTests::textsKeepClearOfTheFrameAndTheEdges() {
     QFETCH(int, index);
-    ChartWindow chart(SummarySurfaceSize);
+    const ChartWindow chart = SummaryChartIn21Pixels(kQuantities[index]);
     ChartSurface& s = *chart.surface;
-    QFont font(QStringLiteral("IPAPGothic"));
-    font.setPixelSize(21);
-    s.setFont(font);
-    FourSpectra spectra;
-    DrawSummarySpectrum(s, spectra.state, kQuantities[index]);
     const QImage& image = s.Image();
     QCOMPARE(InkNearFrameOrEdge(image, FrameIn(image.size(), 2), 2, 1), 0);
     const QImage picture = s.Render(2);
@@ -307,13 +313,8 @@ void SummaryChartTests::tickLabelsKeepClearOfTheAxisTitle_data() {
 // than its font.
 void SummaryChartTests::tickLabelsKeepClearOfTheAxisTitle() {
     QFETCH(int, index);
-    ChartWindow chart(SummarySurfaceSize);
+    const ChartWindow chart = SummaryChartIn21Pixels(kQuantities[index]);
     ChartSurface& s = *chart.surface;
-    QFont font(QStringLiteral("IPAPGothic"));
-    font.setPixelSize(21);
-    s.setFont(font);
-    FourSpectra spectra;
-    DrawSummarySpectrum(s, spectra.state, kQuantities[index]);
     const QImage& image = s.Image();
     const QRect frame = FrameIn(image.size(), 2);
     const auto column = [&image](double x) { return int(x * image.width() / 6000); };
