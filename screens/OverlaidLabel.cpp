@@ -143,24 +143,24 @@ void LowerSubscript(const QLabel& line, QLabel& over) {
 
 OverlaidLabel::OverlaidLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
 
-void OverlaidLabel::WidenBefore(int index, double extra) {
-    widenedText_ = text();
-    widened_[index] += extra;
+void OverlaidLabel::ShiftFrom(int index, double extra) {
+    shiftedText_ = text();
+    shifts_[index] += extra;
     updateGeometry();
     update();
 }
 
 double OverlaidLabel::CharacterLeft(int index) const {
     double left = QFontMetricsF(font()).horizontalAdvance(text().left(index));
-    if (!Widened()) return left;
-    for (const auto& [at, extra] : widened_)
+    if (!Shifted()) return left;
+    for (const auto& [at, extra] : shifts_)
         if (at <= index) left += extra;
     return left;
 }
 
 QSize OverlaidLabel::sizeHint() const {
     QSize hint = QLabel::sizeHint();
-    if (Widened())
+    if (Shifted())
         hint.rwidth() += static_cast<int>(std::ceil(
             CharacterLeft(text().size()) - QFontMetricsF(font()).horizontalAdvance(text())));
     return hint;
@@ -169,7 +169,7 @@ QSize OverlaidLabel::sizeHint() const {
 // Draws the text piece by piece, each piece starting where the text was moved, on the baseline
 // where QLabel draws it.
 void OverlaidLabel::paintEvent(QPaintEvent* event) {
-    if (!Widened()) {
+    if (!Shifted()) {
         QLabel::paintEvent(event);
         return;
     }
@@ -186,7 +186,7 @@ void OverlaidLabel::paintEvent(QPaintEvent* event) {
                          text().mid(begin, end - begin));
         begin = end;
     };
-    for (const auto& [at, extra] : widened_) drawUpTo(at);
+    for (const auto& [at, extra] : shifts_) drawUpTo(at);
     drawUpTo(text().size());
 }
 
@@ -248,7 +248,7 @@ void FitToOverlays(OverlaidLabel& label) {
                                ? blank
                                : std::clamp(placed[r].right - placedReach, kOverlayRoom, blank);
         const double extra = placedReach + dx + gap - (laid[r].right + shift);
-        label.WidenBefore(laid[r].end, extra);
+        label.ShiftFrom(laid[r].end, extra);
         shift += extra;
     }
     label.adjustSize();

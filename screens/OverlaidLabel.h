@@ -16,7 +16,7 @@ class OverlaidLabel final : public QLabel {
 
     // Moves the text from character `index` on by `extra` pixels (negative: to the left, over
     // the blanks before it). The label keeps its size until adjustSize().
-    void WidenBefore(int index, double extra);
+    void ShiftFrom(int index, double extra);
 
     // Where character `index` of the text begins, in pixels from the left of the contents, with
     // the moves added; index == text length gives the end of the text.
@@ -29,10 +29,10 @@ class OverlaidLabel final : public QLabel {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    bool Widened() const { return !widened_.empty() && text() == widenedText_; }
+    bool Shifted() const { return !shifts_.empty() && text() == shiftedText_; }
 
-    std::map<int, double> widened_;  // character index → pixels added before it
-    QString widenedText_;            // the text the moves were made in
+    std::map<int, double> shifts_;  // character index → pixels added before it
+    QString shiftedText_;           // the text the moves were made in
 };
 
 // Where the label draws its text's baseline, in pixels from its own top: centred vertically as
