@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/BeamQuality.h"
+#include "core/BinColumns.h"
 #include "core/CoefficientFile.h"
 #include "core/Coefficients.h"
 #include "core/NumberText.h"
@@ -270,8 +271,11 @@ std::string ProvenanceCsv(const Provenance& provenance) {
 // shortest text that reads back to the same double, in C-locale notation whatever the locale.
 // The program's chart export names its columns the same way.
 std::string BinsCsv(const QuantityState& state) {
-    std::string out =
-        "Energy_keV,Fluence_photons_per_cm2,EnergyFluence_keV_per_cm2,AirKerma_Gy,WaterDose_Gy\n";
+    std::string out;
+    for (const char* column :
+         {EnergyColumn, FluenceColumn, EnergyFluenceColumn, AirKermaColumn, WaterDoseColumn})
+        out += out.empty() ? column : std::string(",") + column;
+    out += '\n';
     const auto append = [&out](double value) {
         std::array<char, 32> text;
         const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value);
