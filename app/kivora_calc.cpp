@@ -128,12 +128,13 @@ std::optional<int> ReadCount(const std::string& text, int low, int high) {
     return value;
 }
 
-// Why the condition cannot be read ("--al: 'abc' is not a number"), or its waveform.
-struct ReadWaveform {
+// The waveform of a condition, or why the condition cannot be read ("--al: 'abc' is not a
+// number").
+struct ConditionRead {
     int waveform = 1;
     std::optional<std::string> error;
 };
-ReadWaveform ReadCondition(const Condition& condition, bool asTyped) {
+ConditionRead ReadCondition(const Condition& condition, bool asTyped) {
     if (!asTyped)
         for (const NumberOption& number : NumberOptions) {
             const std::string& text = condition.typed.*number.text;
@@ -398,7 +399,7 @@ int RunBatch(std::istream& input, const Options& options, Computation& computati
         Condition condition = options.condition;
         for (std::size_t k = 0; k < columns.size(); ++k)
             *ConditionText(condition, columns[k]) = fields[k];
-        const ReadWaveform read = ReadCondition(condition, options.asTyped);
+        const ConditionRead read = ReadCondition(condition, options.asTyped);
         if (read.error) {
             std::cerr << where << *read.error << '\n';
             refused = true;
@@ -474,7 +475,7 @@ int main(int argc, char** argv) {
     int repeat = 1;
     try {
         app.parse(argc, argv);
-        const ReadWaveform read = ReadCondition(options.condition, options.asTyped);
+        const ConditionRead read = ReadCondition(options.condition, options.asTyped);
         if (read.error) throw CLI::ValidationError(*read.error);
         waveform = read.waveform;
         if (const auto r = ReadCount(options.repeat, 1, std::numeric_limits<int>::max()))
