@@ -1,5 +1,6 @@
 // kivora-calc: the numbers of the dosimetry chain for one set of exposure conditions, as JSON,
-// or the bins alone as CSV for spreadsheets and shell tools.
+// or the bins alone as CSV for spreadsheets and shell tools; with --batch, for one set of
+// conditions per line of a CSV file, in one process.
 // Each condition must be wholly a number; --as-typed reads them as the spectrum window reads its
 // text boxes instead.
 //
@@ -8,19 +9,25 @@
 #include <CLI/CLI.hpp>
 #include <array>
 #include <charconv>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/BeamQuality.h"
+#include "core/BinColumns.h"
 #include "core/CoefficientFile.h"
 #include "core/Coefficients.h"
 #include "core/NumberText.h"
+#include "core/Sha256.h"
 #include "core/Spectrum.h"
 #include "core/SummaryConversion.h"
 #include "core/WholeChain.h"
@@ -32,8 +39,8 @@ using namespace kivora;
 
 namespace fs = std::filesystem;
 
-constexpr int ExitRejected = 1;
-constexpr int ExitUsage = 2;  // also: the coefficient table cannot be read
+constexpr int ExitRejected = 1;  // also: a line of a batch was refused
+constexpr int ExitUsage = 2;     // also: the coefficient table or the batch cannot be read
 constexpr int ExitWriteFailed = 3;
 
 constexpr const char* HelpFooter =
@@ -41,34 +48,76 @@ constexpr const char* HelpFooter =
 inherent filtration as mm of aluminium). Each value must be wholly a number
 (full-width digits too); with --as-typed the values are read as the spectrum
 window reads its boxes: the number at the start counts, anything else gives 0.
+A tube voltage or an inherent filtration out of range is corrected, with a
+warning; with --strict it is refused instead.
 
 The spectrum is normalised to a total fluence of 1x10^8 photons/cm^2. Bin n
-(1..300) is at 0.5*n keV; --bins lists bins 1 to 300 in that order. --scale
+(1..300) is at 0.5*n keV; --bins lists bins 1 to 300 in that order, and their
+energies. A bin holds the photons of its 0.5 keV interval, all counted at that
+energy: the model computes them there, attenuates them with the coefficients
+of that energy and multiplies them by it for the energy fluence. --scale
 gives five texts in the order fluence, energy fluence, air kerma, exposure,
 water dose.
 
 The coefficient table Mus2018.dat is looked for in the working directory, then
 in the installed data folder, then beside this program; --coefficients names
-another file.
+another file. The JSON names the table and its SHA-256 under "provenance".
 
 --format csv writes, instead of the JSON, one row per bin: the energy and the
 four binned quantities, after a header row that names them with their units;
 corrections of the conditions then go to stderr.
 
+--batch FILE (- for standard input) reads a CSV whose header names some of
+kv, angle, inherent, al, cu and waveform; each further line is one condition,
+the options on the command line giving the columns it lacks. Each computed
+line writes one JSON object on one line, or one CSV block after "# line N".
+A refused line is reported on stderr with its number; the others are computed.
+
 Exit status: 0 computed; 1 a condition was rejected (its warning on stderr);
 2 the command line is wrong or the coefficient table cannot be read; 3 the
-output could not be written. See also: man kivora-calc.)";
+output could not be written. A reader that closes the pipe early ends the
+program quietly by SIGPIPE, as other tools. See also: man kivora-calc.)";
 
-struct Options {
+// The conditions of one computation as typed, on the command line or on a line of a batch.
+struct Condition {
     ConditionTexts typed;
     std::string waveform = "1";
+};
+
+struct Options {
+    Condition condition;
     std::optional<std::string> coefficients;
     std::vector<std::string> scale;
     bool bins = false;
     bool asTyped = false;
+    bool strict = false;
+    bool provenance = false;
     std::string repeat = "1";
     std::string format = "json";
+    std::optional<std::string> batch;
 };
+
+// The options that carry a number of the conditions, in the order the spectrum window shows them.
+struct NumberOption {
+    const char* name;
+    std::string ConditionTexts::*text;
+};
+constexpr NumberOption NumberOptions[] = {
+    {"--kv", &ConditionTexts::TubeVoltage},
+    {"--angle", &ConditionTexts::TargetAngle},
+    {"--inherent", &ConditionTexts::InherentFiltration},
+    {"--al", &ConditionTexts::AddedAluminium},
+    {"--cu", &ConditionTexts::AddedCopper},
+};
+constexpr const char* WaveformOption = "--waveform";
+
+// Where a condition's text lives, by its option's name; nullptr for another name.
+std::string* ConditionText(Condition& condition, std::string_view option) {
+    if (option == WaveformOption) return &condition.waveform;
+    for (const NumberOption& number : NumberOptions)
+        if (option == number.name) return &(condition.typed.*number.text);
+    return nullptr;
+}
 
 // A whole decimal integer in [low, high], or nothing.
 std::optional<int> ReadCount(const std::string& text, int low, int high) {
@@ -79,9 +128,21 @@ std::optional<int> ReadCount(const std::string& text, int low, int high) {
     return value;
 }
 
-void RequireNumber(const char* option, const std::string& text) {
-    if (!ReadWholeNumber(text))
-        throw CLI::ValidationError(option, "'" + text + "' is not a number");
+// The waveform of a condition, or why the condition cannot be read ("--al: 'abc' is not a
+// number").
+struct ConditionRead {
+    int waveform = 1;
+    std::optional<std::string> error;
+};
+ConditionRead ReadCondition(const Condition& condition, bool asTyped) {
+    if (!asTyped)
+        for (const NumberOption& number : NumberOptions) {
+            const std::string& text = condition.typed.*number.text;
+            if (!ReadWholeNumber(text))
+                return {1, std::string(number.name) + ": '" + text + "' is not a number"};
+        }
+    if (const auto w = ReadCount(condition.waveform, 1, 3)) return {*w, std::nullopt};
+    return {1, std::string(WaveformOption) + ": '" + condition.waveform + "' is not 1, 2 or 3"};
 }
 
 // Mus2018.dat from the working directory, the installed data folder or the program's own folder;
@@ -96,6 +157,21 @@ fs::path DefaultCoefficientFile(const char* argv0) {
     return FindCoefficientFile(folders).value_or(folders[0] / CoefficientFileName);
 }
 
+// What a result was computed with, so that it can be traced to its data.
+struct Provenance {
+    std::string version = KIVORA_VERSION;
+    std::string table;   // absolute path
+    std::string sha256;  // of the table's bytes
+};
+
+Provenance ProvenanceOf(const fs::path& table) {
+    std::error_code ignored;
+    std::ifstream file(table, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+    return {KIVORA_VERSION, fs::absolute(table, ignored).lexically_normal().string(),
+            Sha256Hex(bytes)};
+}
+
 const char* FieldName(ConditionField field) {
     return field == ConditionField::TubeVoltage ? "TubeVoltage" : "InherentFiltration";
 }
@@ -104,9 +180,35 @@ const char* OptionName(ConditionField field) {
     return field == ConditionField::TubeVoltage ? "--kv" : "--inherent";
 }
 
+// The option or options a rejection is about: the angle, the negative filter, or every filter
+// that has a thickness when together they let nothing through.
+std::string RejectedOptions(const std::string& rejection, const SpectrumConditions& c) {
+    if (rejection == TargetAngleWarning || rejection == SelfAbsorbedWarning) return "--angle";
+    if (rejection == NegativeFilterWarning) return c.AddedAluminium < 0 ? "--al" : "--cu";
+    std::string names = "--inherent";
+    if (c.AddedAluminium != 0) names += ", --al";
+    if (c.AddedCopper != 0) names += ", --cu";
+    return names;
+}
+
+// Why a computed condition is refused, one message for each reason, each naming its option: the
+// rejection, and under --strict each correction too.
+std::vector<std::string> Refusals(const ChainOutcome& outcome, bool strict) {
+    std::vector<std::string> messages;
+    if (strict)
+        for (const ConditionCorrection& correction : outcome.Corrections)
+            messages.push_back(std::string(OptionName(correction.Field)) + ": " +
+                               correction.Warning + "; refused under --strict");
+    if (outcome.Rejection)
+        messages.push_back(RejectedOptions(*outcome.Rejection, outcome.Conditions) + ": " +
+                           *outcome.Rejection);
+    return messages;
+}
+
 json BinsJson(const Bins& bins) { return json(std::vector<double>(bins.begin() + 1, bins.end())); }
 
-json Report(const Options& options, const ChainOutcome& outcome, const QuantityState& state) {
+json Report(const Options& options, const ChainOutcome& outcome, const QuantityState& state,
+            const Provenance& provenance) {
     const SpectrumConditions& c = outcome.Conditions;
     json out;
     // Adding 0.0 turns a typed -0 into 0: the conditions print as numbers, not as signed zeros.
@@ -145,19 +247,36 @@ json Report(const Options& options, const ChainOutcome& outcome, const QuantityS
         const SummaryTexts texts = ScaleTotals(state, k, options.scale[1]);
         out["scaled"] = {{"quantity", k}, {"typed", options.scale[1]}, {"texts", texts}};
     }
-    if (options.bins)
+    if (options.bins) {
+        std::vector<double> energies;
+        for (int i = 1; i <= BinCount; ++i) energies.push_back(BinEnergy(i));
+        out["energies"] = energies;
         out["bins"] = {{"Fluence", BinsJson(state.Fluence)},
                        {"EnergyFluence", BinsJson(state.EnergyFluence)},
                        {"AirKerma", BinsJson(state.AirKerma)},
                        {"WaterDose", BinsJson(state.WaterDose)}};
+    }
+    out["provenance"] = {{"version", provenance.version},
+                         {"table", provenance.table},
+                         {"sha256", provenance.sha256}};
     return out;
+}
+
+// The provenance as comment lines, for a CSV reader that skips lines starting with '#'.
+std::string ProvenanceCsv(const Provenance& provenance) {
+    return "# version: " + provenance.version + "\n# table: " + provenance.table +
+           "\n# sha256: " + provenance.sha256 + '\n';
 }
 
 // One row per bin after a header naming the columns with their units. Each number is the
 // shortest text that reads back to the same double, in C-locale notation whatever the locale.
+// The program's chart export names its columns the same way.
 std::string BinsCsv(const QuantityState& state) {
-    std::string out =
-        "Energy_keV,Fluence_photons_per_cm2,EnergyFluence_keV_per_cm2,AirKerma_Gy,WaterDose_Gy\n";
+    std::string out;
+    for (const char* column :
+         {EnergyColumn, FluenceColumn, EnergyFluenceColumn, AirKermaColumn, WaterDoseColumn})
+        out += out.empty() ? column : std::string(",") + column;
+    out += '\n';
     const auto append = [&out](double value) {
         std::array<char, 32> text;
         const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value);
@@ -175,53 +294,190 @@ std::string BinsCsv(const QuantityState& state) {
     return out;
 }
 
+// Computes conditions and writes each result on standard output (in CSV, the provenance before
+// the first), or its refusals on standard error.
+struct Computation {
+    const Options& options;
+    QuantityState& state;
+    const Provenance& provenance;
+    int repeat;
+    bool provenanceWritten = false;
+
+    // `where` starts each message ("kivora-calc: " or "kivora-calc: line N: "); `line` is the
+    // batch's line, 0 for the command line. False when refused.
+    bool Run(const Condition& condition, int waveform, const std::string& where, int line) {
+        state.Rectification = waveform;
+        ChainOutcome outcome;
+        for (int run = 0; run < repeat; ++run) outcome = RunWholeChain(state, condition.typed);
+        const std::vector<std::string> refusals = Refusals(outcome, options.strict);
+        for (const std::string& message : refusals) std::cerr << where << message << '\n';
+        if (!refusals.empty()) return false;
+
+        if (options.format == "csv") {
+            // The CSV has no place for them, and a spreadsheet would not show them.
+            for (const ConditionCorrection& correction : outcome.Corrections)
+                std::cerr << where << OptionName(correction.Field) << ": " << correction.Warning
+                          << "; computed with " << correction.Replacement << '\n';
+            if (options.provenance && !provenanceWritten) std::cout << ProvenanceCsv(provenance);
+            provenanceWritten = true;
+            if (line > 0) std::cout << "# line " << line << '\n';
+            std::cout << BinsCsv(state);
+        } else {
+            json report = Report(options, outcome, state, provenance);
+            if (line > 0) report["line"] = line;
+            std::cout << report.dump(line > 0 ? -1 : 2, ' ', false, json::error_handler_t::replace)
+                      << '\n';
+        }
+        return true;
+    }
+};
+
+std::vector<std::string> SplitFields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::istringstream stream(line);
+    for (std::string field; std::getline(stream, field, ',');) {
+        const auto first = field.find_first_not_of(" \t");
+        const auto last = field.find_last_not_of(" \t");
+        fields.push_back(first == std::string::npos ? "" : field.substr(first, last - first + 1));
+    }
+    if (!line.empty() && line.back() == ',') fields.emplace_back();
+    return fields;
+}
+
+// A line without its carriage return (a file saved on Windows) and, on the first line, without a
+// byte order mark (a file saved by a spreadsheet).
+std::string CleanLine(std::string line, int number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+    return line;
+}
+
+// The option of each column of a batch's header, or why the header is wrong.
+std::vector<std::string> BatchColumns(const std::string& header) {
+    std::vector<std::string> columns;
+    for (std::string name : SplitFields(header)) {
+        if (name.rfind("--", 0) != 0) name = "--" + name;
+        Condition probe;
+        if (!ConditionText(probe, name))
+            throw CLI::ValidationError("--batch",
+                                       "line 1: '" + name.substr(2) +
+                                           "' is not one of kv, angle, inherent, al, cu, waveform");
+        for (const std::string& earlier : columns)
+            if (earlier == name)
+                throw CLI::ValidationError("--batch", "line 1: '" + name.substr(2) + "' twice");
+        columns.push_back(name);
+    }
+    return columns;
+}
+
+// Each line after the header, computed in turn. The exit status: 0, or ExitRejected when some
+// line was refused, ExitUsage when the input has no usable header or cannot be read.
+int RunBatch(std::istream& input, const Options& options, Computation& computation) {
+    std::string text;
+    if (!std::getline(input, text)) {
+        std::cerr << "kivora-calc: --batch: no header line naming the columns\n";
+        return ExitUsage;
+    }
+    std::vector<std::string> columns;
+    try {
+        columns = BatchColumns(CleanLine(text, 1));
+    } catch (const CLI::ValidationError& error) {
+        std::cerr << "kivora-calc: " << error.what() << '\n';
+        return ExitUsage;
+    }
+    bool refused = false;
+    for (int number = 2; std::getline(input, text) && std::cout; ++number) {
+        const std::string line = CleanLine(text, number);
+        if (line.find_first_not_of(" \t") == std::string::npos) continue;
+        const std::string where = "kivora-calc: line " + std::to_string(number) + ": ";
+        const std::vector<std::string> fields = SplitFields(line);
+        if (fields.size() != columns.size()) {
+            std::cerr << where << fields.size() << " values for " << columns.size() << " columns\n";
+            refused = true;
+            continue;
+        }
+        Condition condition = options.condition;
+        for (std::size_t k = 0; k < columns.size(); ++k)
+            *ConditionText(condition, columns[k]) = fields[k];
+        const ConditionRead read = ReadCondition(condition, options.asTyped);
+        if (read.error) {
+            std::cerr << where << *read.error << '\n';
+            refused = true;
+            continue;
+        }
+        refused |= !computation.Run(condition, read.waveform, where, number);
+    }
+    if (input.bad()) {
+        std::cerr << "kivora-calc: --batch: the input could not be read\n";
+        return ExitUsage;
+    }
+    return refused ? ExitRejected : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Killed quietly when the reader of a pipe goes away, as other tools are, even when started
+    // from a program that ignores SIGPIPE (the ignoring is inherited).
+    std::signal(SIGPIPE, SIG_DFL);
+
     Options options;
     CLI::App app{"The dosimetry chain of a tungsten-target X-ray beam, as JSON or CSV.",
                  "kivora-calc"};
     app.footer(HelpFooter);
     app.set_version_flag("--version", KIVORA_VERSION);
-    app.add_option("--kv", options.typed.TubeVoltage, "tube voltage, kV")->capture_default_str();
-    app.add_option("--angle", options.typed.TargetAngle, "target angle, degrees")
+    ConditionTexts& typed = options.condition.typed;
+    app.add_option("--kv", typed.TubeVoltage, "tube voltage, kV")
+        ->type_name("KV")
         ->capture_default_str();
-    app.add_option("--inherent", options.typed.InherentFiltration, "inherent filtration, mm Al")
+    app.add_option("--angle", typed.TargetAngle, "target angle, degrees")
+        ->type_name("DEGREES")
         ->capture_default_str();
-    app.add_option("--al", options.typed.AddedAluminium, "added aluminium, mm")
+    app.add_option("--inherent", typed.InherentFiltration, "inherent filtration, mm Al")
+        ->type_name("MM")
         ->capture_default_str();
-    app.add_option("--cu", options.typed.AddedCopper, "added copper, mm")->capture_default_str();
+    app.add_option("--al", typed.AddedAluminium, "added aluminium, mm")
+        ->type_name("MM")
+        ->capture_default_str();
+    app.add_option("--cu", typed.AddedCopper, "added copper, mm")
+        ->type_name("MM")
+        ->capture_default_str();
     app.add_flag("--as-typed", options.asTyped,
                  "read the values above as the spectrum window reads its boxes");
-    app.add_option("--waveform", options.waveform,
+    app.add_flag("--strict", options.strict,
+                 "refuse a tube voltage or inherent filtration out of range instead of "
+                 "correcting it");
+    app.add_option("--waveform", options.condition.waveform,
                    "1 constant potential, 2 three-phase 12-pulse, 3 single-phase full-wave")
+        ->type_name("1|2|3")
         ->capture_default_str();
-    app.add_option("--coefficients", options.coefficients, "coefficient table");
+    app.add_option("--coefficients", options.coefficients, "coefficient table")->type_name("PATH");
     app.add_option("--scale", options.scale,
-                   "K TEXT: the five totals rescaled from TEXT typed as quantity K "
+                   "the five totals rescaled from VALUE typed as quantity K "
                    "(1 fluence, 2 energy fluence, 3 air kerma, 4 exposure, 5 water dose)")
-        ->expected(2);
-    app.add_flag("--bins", options.bins, "print the 300 bins of each binned quantity");
+        ->expected(2)
+        ->option_text("K VALUE");
+    app.add_flag("--bins", options.bins,
+                 "print the 300 bins of each binned quantity and their energies");
     app.add_option("--repeat", options.repeat, "compute N times (for timing), print once")
+        ->type_name("N")
         ->capture_default_str();
     app.add_option("--format", options.format, "json: every figure; csv: the bins alone")
+        ->type_name("json|csv")
         ->capture_default_str();
+    app.add_flag("--provenance", options.provenance,
+                 "with --format csv: the version and the table's path and SHA-256 as # lines "
+                 "first (the JSON always has them)");
+    app.add_option("--batch", options.batch,
+                   "one condition per line of this CSV file (- for standard input)")
+        ->type_name("FILE");
     int waveform = 1;
     int repeat = 1;
     try {
         app.parse(argc, argv);
-        if (!options.asTyped) {
-            const ConditionTexts& t = options.typed;
-            RequireNumber("--kv", t.TubeVoltage);
-            RequireNumber("--angle", t.TargetAngle);
-            RequireNumber("--inherent", t.InherentFiltration);
-            RequireNumber("--al", t.AddedAluminium);
-            RequireNumber("--cu", t.AddedCopper);
-        }
-        if (const auto w = ReadCount(options.waveform, 1, 3))
-            waveform = *w;
-        else
-            throw CLI::ValidationError("--waveform", "'" + options.waveform + "' is not 1, 2 or 3");
+        const ConditionRead read = ReadCondition(options.condition, options.asTyped);
+        if (read.error) throw CLI::ValidationError(*read.error);
+        waveform = read.waveform;
         if (const auto r = ReadCount(options.repeat, 1, std::numeric_limits<int>::max()))
             repeat = *r;
         else
@@ -257,30 +513,27 @@ int main(int argc, char** argv) {
         std::cerr << *error << '\n';
         return ExitUsage;
     }
-    state.Rectification = waveform;
+    const Provenance provenance = ProvenanceOf(table);
 
-    ChainOutcome outcome;
-    for (int run = 0; run < repeat; ++run) outcome = RunWholeChain(state, options.typed);
-    if (outcome.Rejection) {
-        std::cerr << *outcome.Rejection << '\n';
-        return ExitRejected;
-    }
-
-    if (options.format == "csv") {
-        // The CSV has no place for them, and a spreadsheet would not show them.
-        for (const ConditionCorrection& correction : outcome.Corrections)
-            std::cerr << "kivora-calc: " << OptionName(correction.Field) << ": "
-                      << correction.Warning << "; computed with " << correction.Replacement << '\n';
-        std::cout << BinsCsv(state);
+    Computation computation{options, state, provenance, repeat};
+    int status = 0;
+    if (!options.batch) {
+        if (!computation.Run(options.condition, waveform, "kivora-calc: ", 0))
+            status = ExitRejected;
+    } else if (*options.batch == "-") {
+        status = RunBatch(std::cin, options, computation);
     } else {
-        std::cout
-            << Report(options, outcome, state).dump(2, ' ', false, json::error_handler_t::replace)
-            << '\n';
+        std::ifstream input(*options.batch);
+        if (!input) {
+            std::cerr << "kivora-calc: --batch: '" << *options.batch << "' cannot be read\n";
+            return ExitUsage;
+        }
+        status = RunBatch(input, options, computation);
     }
     // A closed standard output or a full disk shows only when the buffered text is written out.
     if (!std::cout.flush() || std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::cerr << "kivora-calc: the output could not be written\n";
         return ExitWriteFailed;
     }
-    return 0;
+    return status;
 }

@@ -12,6 +12,7 @@
 
 #include "charts/ChartSeams.h"
 #include "charts/ChartSurface.h"
+#include "core/BinColumns.h"
 
 namespace kivora {
 namespace {
@@ -39,17 +40,16 @@ const char* BaseName(const std::optional<ShownSpectrum>& shown) {
     return "chart";
 }
 
-// Each value is the amount in its 0.5 keV bin.
-const char* ValueHeading(SpectrumQuantity quantity) {
+const char* ValueColumn(SpectrumQuantity quantity) {
     switch (quantity) {
         case SpectrumQuantity::PhotonFluence:
-            return "φ(E) [photons/cm² per 0.5 keV]";
+            return FluenceColumn;
         case SpectrumQuantity::EnergyFluence:
-            return "ψ(E) [keV/cm² per 0.5 keV]";
+            return EnergyFluenceColumn;
         case SpectrumQuantity::AirKerma:
-            return "k(E) [Gy per 0.5 keV]";
+            return AirKermaColumn;
         case SpectrumQuantity::WaterDose:
-            return "D_water(E) [Gy per 0.5 keV]";
+            return WaterDoseColumn;
     }
     return "";
 }
@@ -111,8 +111,9 @@ void SaveChartData(ChartSurface& surface) {
 
 std::string SpectrumCsv(const ShownSpectrum& spectrum) {
     std::string csv = ByteOrderMark;
-    csv += "E [keV],";
-    csv += ValueHeading(spectrum.quantity);
+    csv += EnergyColumn;
+    csv += ',';
+    csv += ValueColumn(spectrum.quantity);
     csv += '\n';
     for (int i = 1; i <= BinCount; ++i) {
         AppendShortest(csv, BinEnergy(i));

@@ -23,7 +23,8 @@ void SaveChartImage(ChartSurface& surface);
 void SaveChartData(ChartSurface& surface);
 
 // UTF-8 with a byte order mark (without it spreadsheets in a Japanese setting read the file as
-// Shift_JIS and garble φ and ²), a header row naming the quantity and its unit, then one row for
+// Shift_JIS), a header row naming the energy and the quantity with their units as kivora-calc
+// names its columns (core/BinColumns.h), then one row for
 // each of bins 1 to 300 — bin 1 too, though the chart leaves it out — with the energy in keV and
 // the value, both in the shortest C-locale notation that reads back to the same double. Lines
 // end in LF.

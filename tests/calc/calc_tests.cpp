@@ -3,20 +3,24 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <charconv>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
 
 #include "core/Coefficients.h"
+#include "core/Sha256.h"
 #include "core/Spectrum.h"
 #include "core/WholeChain.h"
 
@@ -27,7 +31,8 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 struct Outcome {
-    int status = -1;
+    int status = -1;  // -1 when killed by a signal
+    int signal = 0;
     std::string out, err;
     json Json() const { return json::parse(out); }
 };
@@ -54,14 +59,16 @@ class ScratchFolder {
     fs::path path_;
 };
 
-// Where a run's standard output goes.
-enum class Output { File, Closed, Full };
+// Where a run's standard output goes. ClosedPipe: a pipe whose reader has gone, with SIGPIPE
+// ignored by the parent as some shells and test runners do.
+enum class Output { File, Closed, Full, ClosedPipe };
 
 struct Invocation {
     std::vector<std::string> args;
     fs::path program = KIVORA_CALC;
     fs::path folder = {};  // the working directory; empty: this test's own
     Output output = Output::File;
+    std::optional<std::string> input = {};  // standard input; none: this test's own
 };
 
 // Runs kivora-calc with exactly these arguments (no shell in between) and waits for it; its
@@ -70,9 +77,20 @@ Outcome RunCalcWith(const Invocation& run) {
     const ScratchFolder scratch;
     const std::string out = (scratch.Path() / "out").string();
     const std::string err = (scratch.Path() / "err").string();
+    const std::string in = (scratch.Path() / "in").string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (run.output == Output::Closed)
+    if (run.input) {
+        std::ofstream(in, std::ios::binary) << *run.input;
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, in.c_str(), O_RDONLY, 0);
+    }
+    int pipeEnds[2] = {-1, -1};
+    if (run.output == Output::ClosedPipe) {
+        if (::pipe(pipeEnds) != 0) ADD_FAILURE() << "no pipe";
+        ::close(pipeEnds[0]);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+    } else if (run.output == Output::Closed)
         posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
     else
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO,
@@ -89,15 +107,20 @@ Outcome RunCalcWith(const Invocation& run) {
 
     Outcome outcome;
     pid_t pid = 0;
+    // An ignored signal stays ignored across exec: the child starts with SIGPIPE ignored.
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
     const int spawned =
         posix_spawn(&pid, run.program.c_str(), &actions, nullptr, argv.data(), environ);
+    std::signal(SIGPIPE, previous);
     posix_spawn_file_actions_destroy(&actions);
+    if (pipeEnds[1] != -1) ::close(pipeEnds[1]);
     int status = 0;
     if (spawned != 0 || ::waitpid(pid, &status, 0) != pid) {
         ADD_FAILURE() << "kivora-calc did not run: " << std::strerror(spawned);
         return outcome;
     }
     outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     if (run.output == Output::File) outcome.out = Slurp(out);
     outcome.err = Slurp(err);
     return outcome;
@@ -203,20 +226,73 @@ TEST(KivoraCalc, ValuesAreReadWhenWhollyNumbers) {
     EXPECT_NE(zero.out.find("\"AddedAluminium\": 0.0,"), std::string::npos) << zero.out;
 }
 
+// The message is the program's name, the option or options to blame, and the warning.
 TEST(KivoraCalc, RejectedConditionsPrintTheirWarningAndExitWithOne) {
-    const std::pair<std::vector<std::string>, const char*> cases[] = {
-        {{"--angle", "0"}, TargetAngleWarning},
-        {{"--angle", "95"}, TargetAngleWarning},
-        {{"--al", "-1"}, NegativeFilterWarning},
-        {{"--cu", "1e5"}, OpaqueFilterWarning},
-        // Nothing leaves the target: the message blames the angle, not a filter never added.
-        {{"--angle", "1e-5"}, SelfAbsorbedWarning},
+    struct Case {
+        std::vector<std::string> args;
+        const char* blamed;
+        const char* warning;
     };
-    for (const auto& [args, warning] : cases) {
-        const Outcome run = RunCalc(args);
-        EXPECT_EQ(run.status, 1) << args[0] << ' ' << args[1];
-        EXPECT_EQ(run.out, "");
-        EXPECT_NE(run.err.find(warning), std::string::npos) << run.err;
+    const Case cases[] = {
+        {{"--angle", "0"}, "--angle", TargetAngleWarning},
+        {{"--angle", "95"}, "--angle", TargetAngleWarning},
+        {{"--al", "-1"}, "--al", NegativeFilterWarning},
+        {{"--cu", "-1"}, "--cu", NegativeFilterWarning},
+        {{"--cu", "-1", "--al", "-1"}, "--al", NegativeFilterWarning},
+        // Every filter with a thickness, as together they stop the beam.
+        {{"--cu", "1e5"}, "--inherent, --cu", OpaqueFilterWarning},
+        {{"--inherent", "1e5"}, "--inherent", OpaqueFilterWarning},
+        {{"--al", "1e5", "--cu", "1"}, "--inherent, --al, --cu", OpaqueFilterWarning},
+        // Nothing leaves the target: the message blames the angle, not a filter never added.
+        {{"--angle", "1e-5"}, "--angle", SelfAbsorbedWarning},
+    };
+    for (const Case& c : cases)
+        for (const char* format : {"json", "csv"}) {
+            std::vector<std::string> args = c.args;
+            args.insert(args.end(), {"--format", format});
+            const Outcome run = RunCalc(args);
+            EXPECT_EQ(run.status, 1) << args[0] << ' ' << args[1];
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, std::string("kivora-calc: ") + c.blamed + ": " + c.warning + "\n");
+        }
+}
+
+// A sweep must not get two rows of one clamped condition: --strict refuses what would be
+// corrected, each correction a message; what needs no correction is computed as without it.
+TEST(KivoraCalc, StrictRefusesWhatWouldBeCorrected) {
+    const std::string refused = "; refused under --strict\n";
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--kv", "150.5"}, std::string("kivora-calc: --kv: ") + MaxVoltageWarning + refused},
+        {{"--kv", "30"}, std::string("kivora-calc: --kv: ") + MinVoltageWarning + refused},
+        {{"--inherent", "0.9"},
+         std::string("kivora-calc: --inherent: ") + MinInherentWarning + refused},
+        {{"--kv", "200", "--inherent", "0"},
+         std::string("kivora-calc: --kv: ") + MaxVoltageWarning + refused +
+             "kivora-calc: --inherent: " + MinInherentWarning + refused},
+        // A correction and a rejection: both are said.
+        {{"--kv", "10", "--angle", "0"},
+         std::string("kivora-calc: --kv: ") + MinVoltageWarning + refused +
+             "kivora-calc: --angle: " + TargetAngleWarning + "\n"},
+    };
+    for (const auto& [args, messages] : cases)
+        for (const char* format : {"json", "csv"}) {
+            std::vector<std::string> strict = args;
+            strict.insert(strict.end(), {"--strict", "--format", format});
+            const Outcome run = RunCalc(strict);
+            EXPECT_EQ(run.status, 1) << args[1];
+            EXPECT_EQ(run.out, "") << args[1];
+            EXPECT_EQ(run.err, messages);
+        }
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--kv", "150"}, std::vector<std::string>{"--kv", "30.5"},
+          std::vector<std::string>{"--inherent", "1", "--format", "csv"}}) {
+        std::vector<std::string> strict = args;
+        strict.push_back("--strict");
+        const Outcome run = RunCalc(strict);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out, RunCalc(args).out);
     }
 }
 
@@ -331,6 +407,12 @@ TEST(KivoraCalc, VersionAndHelpGoToStandardOutput) {
           "0.5*n keV", "fluence, energy fluence, air kerma, exposure,\nwater dose",
           "working directory", "--format", "header row", "Exit status", "3 the\noutput"})
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
+    // Each option's value is named for what it is.
+    for (const char* part : {"--kv KV", "--angle DEGREES", "--inherent MM", "--al MM", "--cu MM",
+                             "--waveform 1|2|3", "--coefficients PATH", "--scale K VALUE",
+                             "--repeat N", "--format json|csv", "--batch FILE"})
+        EXPECT_NE(help.out.find(part), std::string::npos) << part;
+    EXPECT_EQ(help.out.find("TEXT"), std::string::npos) << help.out;
 }
 
 TEST(KivoraCalc, AFailedWriteToStandardOutputExitsWithThree) {
@@ -455,6 +537,158 @@ TEST(KivoraCalc, CsvSendsTheCorrectionsToStandardErrorAndRejectionsAsJsonDoes) {
     EXPECT_NE(rejected.err.find(TargetAngleWarning), std::string::npos) << rejected.err;
 }
 
+std::string TableBytes() {
+    std::ifstream file(fs::path(KIVORA_CALC).parent_path() / CoefficientFileName, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+TEST(KivoraCalc, TheResultNamesTheProgramVersionAndTheTableWithItsDigest) {
+    // A table given by a relative path is named by its absolute one, and another table's bytes
+    // give another digest.
+    const ScratchFolder scratch;
+    const std::string bytes = TableBytes();
+    ASSERT_FALSE(bytes.empty());
+    std::ofstream(scratch.Path() / "edited.dat", std::ios::binary) << bytes << "\n";
+    const struct {
+        std::vector<std::string> args;
+        fs::path table;
+        std::string digest;
+    } cases[] = {
+        {{}, fs::path(KIVORA_CALC).parent_path() / CoefficientFileName, Sha256Hex(bytes)},
+        {{"--coefficients", "edited.dat"}, scratch.Path() / "edited.dat", Sha256Hex(bytes + "\n")},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = RunCalcWith(Invocation{c.args, KIVORA_CALC, scratch.Path()});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const json provenance = run.Json()["provenance"];
+        EXPECT_EQ(provenance, (json{{"version", KIVORA_VERSION},
+                                    {"table", c.table.lexically_normal().string()},
+                                    {"sha256", c.digest}}));
+
+        // The CSV is plain unless asked for the same as comment lines before its header.
+        std::vector<std::string> csvArgs = c.args;
+        csvArgs.insert(csvArgs.end(), {"--format", "csv"});
+        const Outcome plain = RunCalcWith(Invocation{csvArgs, KIVORA_CALC, scratch.Path()});
+        EXPECT_EQ(plain.out.rfind("Energy_keV,", 0), 0u);
+        csvArgs.push_back("--provenance");
+        const Outcome traced = RunCalcWith(Invocation{csvArgs, KIVORA_CALC, scratch.Path()});
+        ASSERT_EQ(traced.status, 0) << traced.err;
+        EXPECT_EQ(traced.out, "# version: " + provenance["version"].get<std::string>() +
+                                  "\n# table: " + provenance["table"].get<std::string>() +
+                                  "\n# sha256: " + c.digest + "\n" + plain.out);
+    }
+    // Nothing computed, nothing written.
+    EXPECT_EQ(RunCalc({"--format", "csv", "--provenance", "--angle", "0"}).out, "");
+}
+
+TEST(KivoraCalc, TheBinsComeWithTheirEnergies) {
+    const json j = RunCalc({"--bins"}).Json();
+    const auto energies = j["energies"].get<std::vector<double>>();
+    ASSERT_EQ(energies.size(), 300u);
+    for (int n = 1; n <= BinCount; ++n) EXPECT_EQ(energies[n - 1], 0.5 * n) << "bin " << n;
+    EXPECT_FALSE(RunCalc({}).Json().contains("energies"));
+}
+
+// `kivora-calc | head -0`: the program ends as other tools do, killed by SIGPIPE without a word,
+// even when started with SIGPIPE ignored.
+TEST(KivoraCalc, AClosedPipeEndsTheProgramQuietlyBySigpipe) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, std::vector<std::string>{"--format", "csv"},
+          std::vector<std::string>{"--batch", "-"}}) {
+        Invocation invocation{args, KIVORA_CALC, {}, Output::ClosedPipe};
+        invocation.input = "kv\n60\n80\n";
+        const Outcome run = RunCalcWith(invocation);
+        EXPECT_EQ(run.signal, SIGPIPE) << "exit status " << run.status;
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST(KivoraCalc, ABatchComputesEachLineAsOneRunAndReportsTheBadOnes) {
+    // A header with and without the dashes, spaces, a Windows line end; the command line gives
+    // what the header lacks. Line 3 is blank; 4, 5, 7 and 8 are refused.
+    const std::string input =
+        "\xEF\xBB\xBFkv, --al,cu\r\n"
+        "80,1,0\n"
+        "\n"
+        "abc,0,0\n"
+        "60,0\n"
+        "200 ,0,0.1\n"
+        "90,-1,0\n"
+        "90,0,1e5\n"
+        "45.5,2,0.05\n";
+    Invocation batch{{"--batch", "-", "--waveform", "2", "--bins"}};
+    batch.input = input;
+    const Outcome run = RunCalcWith(batch);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, std::string("kivora-calc: line 4: --kv: 'abc' is not a number\n"
+                                   "kivora-calc: line 5: 2 values for 3 columns\n"
+                                   "kivora-calc: line 7: --al: ") +
+                           NegativeFilterWarning + "\nkivora-calc: line 8: --inherent, --cu: " +
+                           OpaqueFilterWarning + "\n");
+    const std::vector<std::string> lines = Split(run.out, '\n');
+    const std::pair<int, std::vector<std::string>> computed[] = {
+        {2, {"--kv", "80", "--al", "1"}},
+        {6, {"--kv", "200", "--cu", "0.1"}},
+        {9, {"--kv", "45.5", "--al", "2", "--cu", "0.05"}},
+    };
+    ASSERT_EQ(lines.size(), std::size(computed)) << run.out;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        json object = json::parse(lines[k]);
+        EXPECT_EQ(object["line"], computed[k].first);
+        object.erase("line");
+        std::vector<std::string> args = computed[k].second;
+        args.insert(args.end(), {"--waveform", "2", "--bins"});
+        EXPECT_EQ(object, RunCalc(args).Json()) << "line " << computed[k].first;
+    }
+
+    // --strict refuses line 6 too; CSV blocks after the line they come from, the provenance once.
+    batch.args = {"--batch", "-", "--waveform", "2", "--strict", "--format", "csv", "--provenance"};
+    const Outcome csv = RunCalcWith(batch);
+    EXPECT_EQ(csv.status, 1);
+    EXPECT_NE(csv.err.find(std::string("kivora-calc: line 6: --kv: ") + MaxVoltageWarning +
+                           "; refused under --strict\n"),
+              std::string::npos)
+        << csv.err;
+    const std::string one =
+        RunCalc({"--kv", "80", "--al", "1", "--waveform", "2", "--format", "csv", "--provenance"})
+            .out;
+    const std::string provenance = one.substr(0, one.find("Energy_keV"));
+    EXPECT_EQ(csv.out, provenance + "# line 2\n" + one.substr(provenance.size()) + "# line 9\n" +
+                           RunCalc({"--kv", "45.5", "--al", "2", "--cu", "0.05", "--waveform", "2",
+                                    "--format", "csv"})
+                               .out);
+}
+
+TEST(KivoraCalc, ABatchFromAFileAndItsHeaderErrors) {
+    const ScratchFolder scratch;
+    std::ofstream(scratch.Path() / "sweep.csv") << "waveform,angle\n1,12\n3,20\n";
+    const Outcome fromFile = RunCalc({"--batch", (scratch.Path() / "sweep.csv").string()});
+    ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+    const std::vector<std::string> lines = Split(fromFile.out, '\n');
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(json::parse(lines[1])["conditions"]["Rectification"], 3);
+    EXPECT_EQ(json::parse(lines[1])["conditions"]["TargetAngle"], 20.0);
+
+    // Nothing computed and a usage error: the input cannot be read or its header is wrong.
+    const std::pair<std::string, const char*> headers[] = {
+        {"", "no header"},
+        {"kv,voltage\n80,80\n", "'voltage'"},
+        {"kv,--kv\n80,80\n", "'kv' twice"},
+        {"kv,,al\n80,,1\n", "''"},
+    };
+    for (const auto& [text, part] : headers) {
+        Invocation batch{{"--batch", "-"}};
+        batch.input = text;
+        const Outcome run = RunCalcWith(batch);
+        EXPECT_EQ(run.status, 2) << text;
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find(part), std::string::npos) << run.err;
+    }
+    const Outcome missing = RunCalc({"--batch", (scratch.Path() / "none.csv").string()});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("none.csv"), std::string::npos) << missing.err;
+}
+
 // Every option the program takes and every field and column it writes is in its manual page.
 TEST(KivoraCalc, TheManualPageDocumentsEveryOptionFieldAndColumn) {
     const std::string page = Slurp(KIVORA_MANUAL_PAGE);
@@ -489,6 +723,9 @@ TEST(KivoraCalc, TheManualPageDocumentsEveryOptionFieldAndColumn) {
         }
     };
     collect(RunCalc({"--kv", "200", "--scale", "1", "1e8", "--bins"}).Json(), collect);
+    Invocation batch{{"--batch", "-"}};
+    batch.input = "kv\n80\n";
+    collect(RunCalcWith(batch).Json(), collect);
     EXPECT_GE(fields.size(), 30u);
     for (const std::string& name : fields) EXPECT_TRUE(documented(name)) << name;
 

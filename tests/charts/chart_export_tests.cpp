@@ -343,18 +343,18 @@ void ChartExportTests::savedDataReadBackToTheArrayAsDrawn_data() {
     QTest::addColumn<SpectrumQuantity>("quantity");
     QTest::addColumn<QString>("header");
     QTest::addColumn<QString>("suggested");
-    const QString energy = QStringLiteral("E [keV],");
+    // The columns of kivora-calc's CSV of the same quantities.
     QTest::newRow("outline, φ") << "outline" << SpectrumQuantity::PhotonFluence
-                                << energy + QStringLiteral("φ(E) [photons/cm² per 0.5 keV]")
+                                << "Energy_keV,Fluence_photons_per_cm2"
                                 << "photon-fluence.csv";
     QTest::newRow("bars, ψ") << "bars" << SpectrumQuantity::EnergyFluence
-                             << energy + QStringLiteral("ψ(E) [keV/cm² per 0.5 keV]")
+                             << "Energy_keV,EnergyFluence_keV_per_cm2"
                              << "energy-fluence.csv";
-    QTest::newRow("bars, k") << "bars" << SpectrumQuantity::AirKerma
-                             << energy + QStringLiteral("k(E) [Gy per 0.5 keV]") << "air-kerma.csv";
+    QTest::newRow("bars, k") << "bars" << SpectrumQuantity::AirKerma << "Energy_keV,AirKerma_Gy"
+                             << "air-kerma.csv";
     QTest::newRow("summary, d_water")
-        << "summary" << SpectrumQuantity::WaterDose
-        << energy + QStringLiteral("D_water(E) [Gy per 0.5 keV]") << "water-dose.csv";
+        << "summary" << SpectrumQuantity::WaterDose << "Energy_keV,WaterDose_Gy"
+        << "water-dose.csv";
 }
 
 void ChartExportTests::savedDataReadBackToTheArrayAsDrawn() {
