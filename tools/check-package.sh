@@ -50,8 +50,9 @@ for file in \
   grep -qxF "$file" <<<"$contents" || fail "$file is not in the package"
 done
 
-# No error, and the warnings shown. Tags that only a package built from a Debian source package
-# can avoid are not this check's concern: the package is built by CMake.
+# No error; warnings are shown but not refused. The one expected, initial-upload-closes-no-bugs,
+# asks for the bug that announces a new package in the Debian archive, where this one is not
+# uploaded.
 lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian reports errors"
 
 root=$scratch/root
