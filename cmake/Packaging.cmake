@@ -1,22 +1,54 @@
 # Installing on a Linux desktop (cmake --install) and the Debian package (cpack -G DEB) of the
 # same files.
 
+# The desktop entry and the AppStream metadata are named after the program's AppStream id.
+set(KIVORA_APP_ID io.github.kivora.Kivora3)
+set(KIVORA_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/kivora)
+
+# Compressed with gzip -9n (no name, no time stamp) so that the same sources give the same
+# package. Done when CMake configures, and again whenever the source changes, so that cpack
+# finds the files whatever targets were built.
+function(kivora_gzip source compressed)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  execute_process(COMMAND gzip -9n -c ${source} OUTPUT_FILE ${compressed}
+    COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+set(KIVORA_GZIPPED ${PROJECT_BINARY_DIR}/gzipped)
+file(MAKE_DIRECTORY ${KIVORA_GZIPPED})
+foreach(page kivora kivora-calc)
+  kivora_gzip(${PROJECT_SOURCE_DIR}/app/${page}.1 ${KIVORA_GZIPPED}/${page}.1.gz)
+  install(FILES ${KIVORA_GZIPPED}/${page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+kivora_gzip(${PROJECT_SOURCE_DIR}/packaging/changelog ${KIVORA_GZIPPED}/changelog.Debian.gz)
+
 install(TARGETS kivora kivora-calc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/data/Mus2018.dat DESTINATION ${KIVORA_INSTALL_DATADIR})
-install(FILES ${PROJECT_SOURCE_DIR}/app/kivora-calc.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${PROJECT_SOURCE_DIR}/assets/kivora.desktop
+install(FILES ${PROJECT_SOURCE_DIR}/assets/${KIVORA_APP_ID}.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/${KIVORA_APP_ID}.metainfo.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${PROJECT_SOURCE_DIR}/assets/icon.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME kivora.svg)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${KIVORA_GZIPPED}/changelog.Debian.gz
+  DESTINATION ${KIVORA_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kivora)
+# One version for the package and both programs (KIVORA_VERSION); -1 is the first Debian
+# revision of it, and the file is named as Debian names it: kivora_3.0.0-1_amd64.deb.
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGE_CONTACT "Kivora-3 developers <kivora-3@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Teaching program on the dosimetry of diagnostic X-rays")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Walks the student, window by window and with worked numbers, from the spectrum of a\
- tungsten-target X-ray tube through energy fluence, air kerma, exposure and absorbed dose to water.")
+# The extended description in lines of at most 80 characters, as Debian's tools show them.
+set(CPACK_PACKAGE_DESCRIPTION [[
+Walks the student, window by window and with worked numbers, from the
+spectrum of a tungsten-target X-ray tube through energy fluence, air kerma,
+exposure and absorbed dose to water, and ends on a summary that rescales all
+five totals from any one of them. The windows are in Japanese. The
+command-line calculator kivora-calc gives the same figures as JSON or CSV.]])
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://kivora.github.io/kivora-3/)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a built tree (default: build/) and checks it: the files a lab
-# machine needs (the calculator's manual page among them), a valid desktop entry, the declared
-# dependencies, and that the program, started from the unpacked tree in another folder, finds its
-# installed coefficient table.
+# Builds the Debian package from a built tree (default: build/) and checks it: its Debian file
+# name and one version everywhere, the files a lab machine needs (both manual pages, compressed),
+# the copyright and changelog, what lintian says (no error), a desktop entry valid without hints,
+# valid AppStream metadata, the declared dependencies, and that the program, started from the
+# unpacked tree in another folder, finds its installed coefficient table.
+# Needs the build tree's kivora, kivora-calc and tests/install/installed_data_probe.
 # Usage: tools/check-package.sh [BUILD_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,26 +19,70 @@ fail() {
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch" >"$scratch/cpack.log" 2>&1 ||
   { cat "$scratch/cpack.log" >&2; fail "cpack failed"; }
-debs=("$scratch"/kivora-*.deb)
-[ -f "${debs[0]}" ] || fail "cpack made no kivora-*.deb"
+debs=("$scratch"/kivora_*.deb)
+[ -f "${debs[0]}" ] || fail "cpack made no kivora_*.deb"
 deb=${debs[0]}
 echo "check-package: $(basename "$deb")"
 
+# One version: the project's, with the Debian revision -1, in the file name, the control file
+# and the changelog; the calculator (checked below) reports the project's.
+project_version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ -n "$project_version" ] || fail "no CMAKE_PROJECT_VERSION in $build/CMakeCache.txt"
+version=$(dpkg-deb -f "$deb" Version)
+[ "$version" = "$project_version-1" ] ||
+  fail "the package's version is $version, not $project_version-1"
+expected_name=kivora_${version}_$(dpkg-deb -f "$deb" Architecture).deb
+[ "$(basename "$deb")" = "$expected_name" ] || fail "the package is not named $expected_name"
+
+app_id=io.github.kivora.Kivora3
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
 for file in \
   ./usr/bin/kivora \
   ./usr/bin/kivora-calc \
-  ./usr/share/man/man1/kivora-calc.1 \
+  ./usr/share/man/man1/kivora.1.gz \
+  ./usr/share/man/man1/kivora-calc.1.gz \
   ./usr/share/kivora/Mus2018.dat \
-  ./usr/share/applications/kivora.desktop \
+  ./usr/share/doc/kivora/copyright \
+  ./usr/share/doc/kivora/changelog.Debian.gz \
+  ./usr/share/applications/$app_id.desktop \
+  ./usr/share/metainfo/$app_id.metainfo.xml \
   ./usr/share/icons/hicolor/scalable/apps/kivora.svg; do
   grep -qxF "$file" <<<"$contents" || fail "$file is not in the package"
 done
 
+# No error; warnings are shown but not refused. The one expected, initial-upload-closes-no-bugs,
+# asks for the bug that announces a new package in the Debian archive, where this one is not
+# uploaded.
+lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian reports errors"
+
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
-desktop=$root/usr/share/applications/kivora.desktop
-desktop-file-validate "$desktop" || fail "the desktop entry is not valid"
+[ "$("$root/usr/bin/kivora-calc" --version)" = "kivora-calc $project_version" ] ||
+  fail "the packaged kivora-calc is not version $project_version"
+[ "$(zcat "$root/usr/share/doc/kivora/changelog.Debian.gz" | sed -n '1s/^kivora (\([^)]*\)).*/\1/p')" = \
+  "$version" ] || fail "the changelog's latest entry is not version $version"
+head -1 "$root/usr/share/doc/kivora/copyright" |
+  grep -qxF 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in the machine-readable format"
+# The installed manual pages render without a groff warning.
+for page in kivora kivora-calc; do
+  warnings=$(zcat "$root/usr/share/man/man1/$page.1.gz" | groff -ww -man -Tutf8 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "groff on the installed $page.1.gz: $warnings"
+done
+
+appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
+  fail "the AppStream metadata is not valid"
+grep -qF "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" \
+  "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
+  fail "the AppStream metadata does not launch $app_id.desktop"
+grep -qF "<release version=\"$project_version\"" "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
+  fail "the AppStream metadata lists no release $project_version"
+
+desktop=$root/usr/share/applications/$app_id.desktop
+# Valid, and with nothing to improve: no warning and no hint (such as two main categories,
+# which put the program twice in some menus).
+said=$(desktop-file-validate "$desktop") || fail "the desktop entry is not valid: $said"
+[ -z "$said" ] || fail "desktop-file-validate has something to say: $said"
 # The menu starts what Exec names, from PATH, with the icon that Icon names.
 exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
 icon_name=$(sed -n 's/^Icon=//p' "$desktop")

@@ -17,6 +17,7 @@ packages=(
   fonts-dejavu-core
   # Building and checking the Debian package: dpkg-shlibdeps, file, desktop-file-validate.
   dpkg-dev file desktop-file-utils
+  lintian appstream
   # Fuzzing the readers of outside text: clang with libFuzzer and the sanitizers' runtimes.
   clang-14 libclang-rt-14-dev
   # Rendering and checking the calculator's manual page.
