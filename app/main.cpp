@@ -1,14 +1,54 @@
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
 
 #include "screens/FontStandIns.h"
+#include "screens/InstalledData.h"
 #include "screens/QtTranslations.h"
 #include "screens/ScreenFit.h"
 #include "screens/ScreenFlow.h"
 
+namespace {
+
+// What --help says besides the options: where the coefficient table is looked for. Needs a
+// QCoreApplication, which tells the installed data folder.
+QString Description() {
+    const QString installed = QDir::toNativeSeparators(
+        QString::fromStdString((kivora::InstalledDataFolder() / "Mus2018.dat").string()));
+    return QStringLiteral(
+               "Kivora-3, a teaching program on the dosimetry of diagnostic X-rays.\n"
+               "\n"
+               "Where it looks for the coefficient table Mus2018.dat, in this order:\n"
+               "  1. The working directory: the folder it was started from in a terminal; from\n"
+               "     the desktop menu, usually the user's home folder. A Mus2018.dat there is\n"
+               "     used even when another is installed.\n"
+               "  2. The installed data folder, found from the program's own folder:\n"
+               "     share/kivora/ beside the bin/ that holds kivora; for this one:\n"
+               "     %1")
+        .arg(installed);
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    // Named in --version and on the captions of the warning boxes.
+    QCoreApplication::setApplicationName(QStringLiteral("Kivora-3"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KIVORA_VERSION));
+    QCommandLineParser options;
+    const QCommandLineOption help = options.addHelpOption();
+    const QCommandLineOption version = options.addVersionOption();
+    {
+        // A QApplication cannot start without a display: --help and --version, which only
+        // print, are answered before it, also on a machine without one.
+        const QCoreApplication beforeDisplay(argc, argv);
+        options.setApplicationDescription(Description());
+        options.parse(QCoreApplication::arguments());
+        if (options.isSet(help) || options.isSet(version)) options.process(beforeDisplay);
+    }
+
     QApplication app(argc, argv);
-    // Captions the warning boxes.
-    QApplication::setApplicationName(QStringLiteral("Kivora-3"));
+    // Once Qt has taken its own options (-platform, -style, …), anything left unknown is refused.
+    options.process(app);
     // The screens decide when the program ends; a window hidden or closed on the way must not.
     QApplication::setQuitOnLastWindowClosed(false);
     // Before any font or window is made at the layout's scale.

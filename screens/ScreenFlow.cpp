@@ -45,7 +45,11 @@ ScreenFlow::~ScreenFlow() {
     delete beamQuality_.data();
 }
 
-void ScreenFlow::Start() { Enter<Form14>(); }
+void ScreenFlow::Start() {
+    // A table that cannot be read is reported now rather than steps later, on the spectrum window.
+    if (!LoadCoefficients()) return;
+    Enter<Form14>();
+}
 
 void ScreenFlow::EndProgram(int status) {
     HaltDrawing();

@@ -47,7 +47,8 @@ class ScreenFlow {
     ScreenFlow(const ScreenFlow&) = delete;
     ScreenFlow& operator=(const ScreenFlow&) = delete;
 
-    // Shows the title window, the only thing that happens at start.
+    // Reads the coefficient table (LoadCoefficients), then shows the title window; a table that
+    // cannot be read ends the program before any window is shown.
     void Start();
 
     // Creates the window if it does not exist: its Load handler runs, the focus is put on the

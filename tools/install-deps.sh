@@ -22,6 +22,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   # Rendering and checking the calculator's manual page.
   groff-base man-db
+  xvfb xauth x11-utils  # xvfb-run (README's screenshots, run.sh with no display); xdpyinfo (run.sh)
 )
 
 missing=()
