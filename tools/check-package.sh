@@ -59,6 +59,9 @@ root=$scratch/root
 dpkg-deb -x "$deb" "$root"
 [ "$("$root/usr/bin/kivora-calc" --version)" = "kivora-calc $project_version" ] ||
   fail "the packaged kivora-calc is not version $project_version"
+# The program answers --version without a display.
+[ "$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/kivora" --version)" = \
+  "Kivora-3 $project_version" ] || fail "the packaged kivora is not version $project_version"
 [ "$(zcat "$root/usr/share/doc/kivora/changelog.Debian.gz" | sed -n '1s/^kivora (\([^)]*\)).*/\1/p')" = \
   "$version" ] || fail "the changelog's latest entry is not version $version"
 head -1 "$root/usr/share/doc/kivora/copyright" |
