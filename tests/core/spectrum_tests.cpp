@@ -297,6 +297,27 @@ TEST_F(SpectrumTest, ARejectedSpectrumLeavesThePreviousOneUntouched) {
     EXPECT_EQ(state.EnergyFluence[10], 42);
 }
 
+// Edges where a careless sum goes wrong: at a target angle of 1e-4° the recurrence's factor
+// overflows for the paths of photons born deep in the target, which must not turn the spectrum
+// into NaN nor be taken for a target that lets nothing out; behind 3.5 m of copper the filtered
+// sum is positive but subnormal, and normalising by it must not pass for a spectrum.
+TEST_F(SpectrumTest, ExtremeConditionsGiveAFiniteSpectrumOrTheirWarning) {
+    QuantityState state = Loaded(1);
+    ASSERT_EQ(ComputeSpectrum(state, {100.0001, 1e-4, 2.5, 0, 0}), std::nullopt);
+    double sum = 0;
+    for (int i = 1; i <= BinCount; ++i) {
+        ASSERT_TRUE(std::isfinite(state.Fluence[i])) << "bin " << i;
+        sum += state.Fluence[i];
+    }
+    EXPECT_NEAR(sum, 1e8, 1e8 * 1e-9);
+
+    const QuantityState before = state;
+    EXPECT_EQ(ComputeSpectrum(state, {150, 12, 2.5, 0, 3500}),
+              std::optional<std::string>(OpaqueFilterWarning));
+    EXPECT_EQ(state.Fluence, before.Fluence);
+    EXPECT_EQ(state.NormFactor, before.NormFactor);
+}
+
 TEST_F(SpectrumTest, ARunDependsOnlyOnItsInputs) {
     QuantityState state = Loaded(2);
     ASSERT_EQ(ComputeSpectrum(state, {150, 12, 2.5, 0, 0}), std::nullopt);

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cmath>
@@ -174,6 +175,7 @@ class SpectrumWindowsTest : public QObject {
     void enterInATextBoxPressesNoButton_data();
     void enterInATextBoxPressesNoButton();
     void tabFollowsTheScreenOrder();
+    void workedFluenceIsTheSpectrumsTotal();
     void integrateScalesByThePlotMaxOfTheMoment();
 
     // The energy fluence window.
@@ -604,6 +606,22 @@ void SpectrumWindowsTest::enterInATextBoxPressesNoButton() {
     QCOMPARE(seen_.warnings, QStringList());
     QCOMPARE(InkAboveBase(Chart(&window, "Picture3"), Red), 0);
     QCOMPARE(Box(&window, "Text1")->text(), "160");
+}
+
+// "Φ = 100,000,000 cm⁻²" states the total fluence every spectrum is scaled to: the number shown
+// is the sum of the bins a calculation gives.
+void SpectrumWindowsTest::workedFluenceIsTheSpectrumsTotal() {
+    Form2& spectrum = OpenSpectrum();
+    Button(&spectrum, "Command1")->click();
+    double total = 0;
+    for (int i = 1; i <= BinCount; ++i) total += flow_->State().Fluence[i];
+    const QString worked = spectrum.Find<QLabel>("Label26")->text();
+    const QRegularExpressionMatch number =
+        QRegularExpression(QStringLiteral("[0-9][0-9,]*")).match(worked);
+    QVERIFY2(number.hasMatch(), qPrintable(worked));
+    const double shown = QString(number.captured()).remove(u',').toDouble();
+    QVERIFY2(std::abs(shown - total) <= 1e-6 * total,
+             qPrintable(QStringLiteral("%1 shown, %2 computed").arg(shown).arg(total)));
 }
 
 void SpectrumWindowsTest::tabFollowsTheScreenOrder() {
