@@ -174,10 +174,10 @@ async function fetchBytes(url: URL): Promise<Uint8Array | null> {
 }
 
 // Loads the module and the site's data files (fetched from the site whose root is baseUrl, by
-// default the page's folder); a damaged or missing file rejects with the core's message, never a
+// default the folder of the page or worker); a damaged or missing file rejects with the core's message, never a
 // Core.
 export async function loadCore(baseUrl?: string): Promise<Core> {
-  const base = new URL(baseUrl ?? './', document.baseURI);
+  const base = new URL(baseUrl ?? './', location.href); // a page's or a worker's address
   const moduleUrl = new URL(coreFiles.module, base).href;
   const [factory, coefficients, qualities] = await Promise.all([
     import(/* webpackIgnore: true */ moduleUrl).then(
