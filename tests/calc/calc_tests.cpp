@@ -715,7 +715,7 @@ TEST(KivoraCalc, ABatchComputesEachLineAsOneRunAndReportsTheBadOnes) {
         object.erase("line");
         std::vector<std::string> args = computed[k].second;
         args.insert(args.end(), {"--waveform", "2", "--bins"});
-        EXPECT_EQ(object, RunCalc(args).Json()) << "line " << computed[k].first;
+        EXPECT_EQ(object, RunCalcJa(args).Json()) << "line " << computed[k].first;
     }
 
     // --strict refuses line 6 too; CSV blocks after the line they come from, the provenance once.
