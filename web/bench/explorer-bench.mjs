@@ -5,9 +5,7 @@
 // page cannot be driven.
 //
 //   node web/bench/explorer-bench.mjs [site folder]     # default: build-web/site
-import { spawn } from 'node:child_process';
 import { readdirSync, readFileSync, statSync } from 'node:fs';
-import { createServer } from 'node:net';
 import { dirname, join, relative, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
@@ -27,30 +25,6 @@ const median = (values) => {
   const middle = sorted.length >> 1;
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
-
-function freePort() {
-  return new Promise((done, fail) => {
-    const probe = createServer().listen(0, '127.0.0.1', () => {
-      const { port } = probe.address();
-      probe.close(() => done(port));
-    }).on('error', fail);
-  });
-}
-
-async function serve() {
-  const port = await freePort();
-  const server = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', '--directory', site, String(port)],
-    { stdio: 'ignore' });
-  const url = `http://127.0.0.1:${port}/`;
-  for (let tries = 0; tries < 100; ++tries) {
-    try {
-      if ((await fetch(url)).ok) return { server, url };
-    } catch { /* not listening yet */ }
-    await new Promise((wait) => setTimeout(wait, 100));
-  }
-  server.kill();
-  throw new Error('the site server did not start');
-}
 
 // Every file of the site as a server that compresses would send it; fonts apart.
 function transferBytes() {
@@ -90,25 +64,28 @@ async function firstRender(browser, url) {
   }
 }
 
-// One slider step: the input event's own handling plus the work of the frame it asks for (the
-// page computes and draws in a frame callback; ours, asked for after it, runs once it is done).
+// One slider step: the input event's own handling plus the work of the frame it asks for. The
+// page computes and draws in a frame callback; frame callbacks run in the order they were asked
+// for, so one asked for before the step and one after it bracket the page's.
 function oneUpdate(page, kv) {
   return page.evaluate((kv, selector) => new Promise((done) => {
     const slider = document.getElementById('kv-slider');
     const before = document.querySelector(selector).dataset.value;
+    let frameStart = 0;
+    requestAnimationFrame(() => { frameStart = performance.now(); });
     const start = performance.now();
     slider.value = String(kv);
     slider.dispatchEvent(new Event('input', { bubbles: true }));
     const handled = performance.now() - start;
-    requestAnimationFrame((frame) => {
-      const drawn = performance.now() - frame;
+    requestAnimationFrame(() => {
+      const drawn = performance.now() - frameStart;
       done({ ms: handled + drawn, changed: document.querySelector(selector).dataset.value !== before });
     });
   }), kv, liveFigure);
 }
 
-const { launchBrowser } = await import(join(root, 'web/test/browser.mjs'));
-const { server, url } = await serve();
+const { launchBrowser, serveFolder } = await import(join(root, 'web/test/browser.mjs'));
+const { url, close } = await serveFolder(site);
 const browser = await launchBrowser();
 try {
   const renders = [];
@@ -131,5 +108,5 @@ try {
   for (const [file, bytes] of transfer.files) console.log(`  ${(bytes / 1024).toFixed(1).padStart(7)} KB  ${file}`);
 } finally {
   await browser.close();
-  server.kill();
+  await close();
 }

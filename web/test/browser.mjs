@@ -3,7 +3,9 @@
 //
 // tools/test-web.sh serves build-web/site and sets KIVORA_SITE_URL; run alone, a test expects the
 // site at http://127.0.0.1:8000/ (python3 -m http.server -b 127.0.0.1 -d build-web/site 8000).
+import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
+import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -81,4 +83,36 @@ export async function withBrowser(fn) {
   } finally {
     await browser.close();
   }
+}
+
+function freePort() {
+  return new Promise((done, fail) => {
+    const probe = createServer().listen(0, '127.0.0.1', () => {
+      const { port } = probe.address();
+      probe.close(() => done(port));
+    }).on('error', fail);
+  });
+}
+
+// Serves a folder on 127.0.0.1 as the README does (python3 -m http.server), for a test that needs
+// a site of its own: { url, close() }.
+export async function serveFolder(folder) {
+  const port = await freePort();
+  const server = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', '--directory', folder, String(port)],
+    { stdio: 'ignore' });
+  const address = `http://127.0.0.1:${port}/`;
+  const close = () => new Promise((done) => {
+    if (server.exitCode !== null) return done();
+    server.once('exit', done);
+    server.kill();
+  });
+  for (let tries = 0; tries < 100; ++tries) {
+    try {
+      await fetch(address);
+      return { url: address, close };
+    } catch { /* not listening yet */ }
+    await new Promise((wait) => setTimeout(wait, 100));
+  }
+  await close();
+  throw new Error(`python3 -m http.server did not start on ${folder}`);
 }
