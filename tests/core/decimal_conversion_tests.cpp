@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/DecimalConversion.h"
+#include "tests/core/CommaDecimalLocale.h"
 
 namespace kivora {
 namespace {
@@ -145,6 +146,20 @@ TEST(ShortestScientific, WritesWhatToCharsWrites) {
             ADD_FAILURE() << "expected " << expected << ", got " << actual;
     }
     EXPECT_EQ(mismatches, 0);
+}
+
+// printf writes the locale's decimal point; the texts must keep theirs, or ParseNumber would stop
+// at the comma of a µGy/mAs product written out.
+TEST(ShortestScientific, DoesNotFollowTheLocale) {
+    CommaDecimalLocale locale;
+    ASSERT_TRUE(locale.Enter()) << "localedef needs the locales package";
+    for (const double v : {2.5, -0.0012, 1.0 / 3, 6.02214076e23, 5e-324})
+        EXPECT_EQ(ShortestScientific(v), ToChars(v));
+    double read = 0;
+    const std::string text = "2.5";
+    EXPECT_EQ(ReadDecimal(text.data(), text.data() + text.size(), read).ptr,
+              text.data() + text.size());
+    EXPECT_EQ(read, 2.5);
 }
 
 }  // namespace
