@@ -1,7 +1,7 @@
 // The beam explorer in the browser: one page state, read from the address, drawn, and written
 // back to the address on each thing the user sets. Every number comes from the core.
 import './explorer.css';
-import { CoreLoadError, loadCore, type Beam, type Conditions, type Core, type CoreMessage, type Language, type MeasurementTexts, type QualityMatch } from '../core/api';
+import { CoreLoadError, loadCore, type Beam, type Conditions, type Core, type CoreMessage, type Language, type MeasurementTexts, type QualityMatch, type Waveform } from '../core/api';
 import { figuresTsv, FigureFormat, beamColumn, differenceColumn, figureKeys, renderFigures, type FigureColumn } from './figures';
 import { download, spectraCsv } from './csv';
 import { MeasurementForm } from './measurement';
@@ -63,8 +63,6 @@ class Explorer {
     byId('explorer').hidden = false;
     this.recomputePins();
     this.render();
-    // A link's values as the core corrected them, kept in place of the link's.
-    this.state.conditions = { ...this.live.computed };
     history.replaceState(null, '', queryFromState(this.state));
     window.addEventListener('popstate', () => {
       this.state = stateFromQuery(location.search, this.state.lang);
@@ -106,7 +104,7 @@ class Explorer {
       });
     }
     byId<HTMLSelectElement>('waveform').addEventListener('change', (event) => {
-      this.state.conditions.waveform = Number((event.target as HTMLSelectElement).value) as 1 | 2 | 3;
+      this.state.conditions = { ...this.live.computed, waveform: Number((event.target as HTMLSelectElement).value) as Waveform };
       this.forgetSolved();
       this.commit();
     });
@@ -178,7 +176,10 @@ class Explorer {
     this.measurement.render(lang, this.format, this.core);
   }
 
+  // The address keeps a value as it was set, out of range or not, so that the link and the
+  // history show its warning again; the next change starts from the beam as the core took it.
   private edit(field: ConditionField, value: number): void {
+    if (!this.framePending) this.state.conditions = { ...this.live.computed };
     this.state.conditions[field] = value;
     this.forgetSolved();
     // However many changes come before the next frame, one computation of the latest values.
@@ -194,10 +195,9 @@ class Explorer {
     this.liveLabel = null;
   }
 
-  // What was set enters the history, with the values as the core took them.
+  // What was set enters the history.
   private commit(): void {
     this.render();
-    this.state.conditions = { ...this.live.computed };
     this.push();
   }
 

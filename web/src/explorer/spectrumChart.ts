@@ -19,15 +19,36 @@ export interface SpectrumView {
 
 export type ReadoutListener = (bin: number | null) => void;
 
-// Zero has no place on a logarithmic axis: it is left undrawn there.
-function plotted(values: Float64Array, logarithmic: boolean): (number | null)[] {
-  return Array.from(values, (v) => (logarithmic && !(v > 0) ? null : v));
+// How far below the largest value a logarithmic axis reaches at most, in decades.
+const logDecades = 6;
+
+// The value axis: from zero on a linear scale; on a logarithmic one, whole decades from the
+// smallest value drawn, or six below the top, whichever is higher.
+function valueRange(curves: Curve[], logarithmic: boolean): [number, number] {
+  let largest = 0;
+  let smallest = Infinity;
+  for (const curve of curves)
+    for (const v of curve.values)
+      if (Number.isFinite(v) && v > 0) {
+        largest = Math.max(largest, v);
+        smallest = Math.min(smallest, v);
+      }
+  if (!logarithmic) return [0, largest > 0 ? largest * 1.05 : 1];
+  const top = largest > 0 ? 10 ** Math.ceil(Math.log10(largest)) : 1;
+  const floor = Math.max(smallest, top * 10 ** -logDecades);
+  return [10 ** Math.floor(Math.log10(Number.isFinite(floor) ? floor : top * 10 ** -logDecades)), top];
+}
+
+// Zero, and whatever lies below the axis, has no place on a logarithmic axis: left undrawn.
+function plotted(values: Float64Array, logarithmic: boolean, bottom: number): (number | null)[] {
+  return Array.from(values, (v) => (logarithmic && !(v >= bottom) ? null : v));
 }
 
 export class SpectrumChart {
   private plot: uPlot | null = null;
   private shape = '';
   private bin: number | null = null;
+  private range: [number, number] = [0, 1];
 
   constructor(private readonly host: HTMLElement, private readonly onReadout: ReadoutListener) {
     new ResizeObserver(() => this.fit()).observe(host);
@@ -37,9 +58,10 @@ export class SpectrumChart {
   // Redraws; the chart is built anew only when its series or axes change, a drag only sets data.
   show(view: SpectrumView): void {
     const shape = JSON.stringify([view.curves.map((c) => [c.title, c.colour]), view.logarithmic, view.axisTitle]);
+    this.range = valueRange(view.curves, view.logarithmic);
     const data: uPlot.AlignedData = [
       Array.from(view.energy),
-      ...view.curves.map((c) => plotted(c.values, view.logarithmic)),
+      ...view.curves.map((c) => plotted(c.values, view.logarithmic, this.range[0])),
     ] as uPlot.AlignedData;
     if (this.plot && shape === this.shape) {
       this.plot.setData(data);
@@ -54,10 +76,10 @@ export class SpectrumChart {
         height,
         legend: { show: false },
         cursor: { drag: { x: false, y: false }, points: { size: 6 } },
-        scales: { x: { time: false, range: (u) => [0, u.data[0][u.data[0].length - 1] ?? 1] }, y: view.logarithmic ? { distr: 3 } : { range: (_u, _min, max) => [0, max > 0 ? max * 1.05 : 1] } },
+        scales: { x: { time: false, range: (u) => [0, u.data[0][u.data[0].length - 1] ?? 1] }, y: { distr: view.logarithmic ? 3 : 1, range: () => this.range } },
         axes: [
           { label: view.axisTitle, stroke: '#222', grid: { stroke: '#e4e4e4' } },
-          { stroke: '#222', grid: { stroke: '#e4e4e4' }, size: 70, values: (_u, ticks) => ticks.map((t) => t.toExponential(1)) },
+          { stroke: '#222', grid: { stroke: '#e4e4e4' }, size: 70, values: (_u, ticks) => ticks.map((t) => (t == null ? '' : t.toExponential(view.logarithmic ? 0 : 1))) },
         ],
         series: [{}, ...view.curves.map((c, i) => ({ label: c.title, stroke: c.colour, width: i === 0 ? 2 : 1.5, points: { show: false } }))],
         hooks: { setCursor: [(u) => this.pointAt(u.cursor.idx ?? null)] },
