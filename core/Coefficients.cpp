@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "core/DataFile.h"
+#include "core/DecimalConversion.h"
 
 namespace kivora {
 namespace {
@@ -114,7 +115,7 @@ bool ParseItem(const std::string& text, double& value) {
     const char* first = text.data();
     const char* last = text.data() + text.size();
     if (first != last && *first == '+') ++first;  // from_chars does not take a plus sign
-    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
+    const auto [end, error] = ReadDecimal(first, last, value, std::chars_format::general);
     return error == std::errc() && end == last;
 }
 

@@ -1,9 +1,8 @@
 #include "core/MeasuredBeam.h"
 
-#include <array>
-#include <charconv>
 #include <cmath>
 
+#include "core/DecimalConversion.h"
 #include "core/NumberText.h"
 
 namespace kivora {
@@ -46,13 +45,7 @@ Entry ReadEntry(std::string_view text, const std::string& label, const std::stri
 }
 
 // The shortest text that ParseNumber reads back as this very value.
-std::string ExactText(double value) {
-    std::array<char, 32> text;
-    const auto end =
-        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::scientific)
-            .ptr;
-    return std::string(text.data(), end);
-}
+std::string ExactText(double value) { return ShortestScientific(value); }
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/DecimalConversion.h"
+
 namespace kivora {
 namespace {
 
@@ -46,7 +48,7 @@ double ParseNumber(std::string_view text) {
     for (char c : ToAscii(text))
         if (c != ' ' && c != '\t' && c != '\n') s += c;
 
-    // Assemble the recognised prefix in the form std::from_chars reads: no '+', exponent 'e'.
+    // Assemble the recognised prefix in the form ReadDecimal reads: no '+', exponent 'e'.
     std::string number;
     std::size_t p = 0;
     bool negative = false;
@@ -89,7 +91,7 @@ double ParseNumber(std::string_view text) {
     number += std::to_string(exponent);
 
     double value = 0.0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    const auto [end, error] = ReadDecimal(number.data(), number.data() + number.size(), value);
     (void)end;
     if (error == std::errc::result_out_of_range)
         value = (significant && leadExponent + exponent > 0)
@@ -129,10 +131,8 @@ std::string FormatScientific(double value) {
 
     // Round the shortest decimal form that identifies the value, halves away from zero, so that
     // a typed 2.0005 shows as 2.001 rather than by the binary value just below it.
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                      std::chars_format::scientific);
-    const std::string_view shortest(buffer, result.ptr - buffer);
+    const std::string shortestText = ShortestScientific(std::fabs(value));
+    const std::string_view shortest = shortestText;
     const auto e = shortest.find('e');
     std::string digits;
     for (char c : shortest.substr(0, e))

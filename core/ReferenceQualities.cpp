@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/DataFile.h"
+#include "core/DecimalConversion.h"
 
 namespace kivora {
 namespace {
@@ -15,11 +16,11 @@ constexpr std::string_view Header = "quality\ttube_voltage_kV\tHVL1_mm_Al\thomog
 constexpr int FieldCount = 4;
 constexpr int QualityCount = LastReferenceQuality - FirstReferenceQuality + 1;
 
-// A field that is wholly one decimal number; from_chars reads it the same in every locale.
+// A field that is wholly one decimal number, read the same in every locale.
 std::optional<double> ReadField(std::string_view text) {
     double value = 0;
     const auto [end, error] =
-        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+        ReadDecimal(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
         !std::isfinite(value))
         return std::nullopt;

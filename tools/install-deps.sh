@@ -14,6 +14,7 @@ packages=(
   qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcli11-dev
+  libfast-float-dev  # the core reads numbers with fast_float, natively and in WebAssembly
   # The font stand-ins; the Debian package declares the same (cmake/Packaging.cmake).
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-cjk fonts-motoya-l-maruberi fonts-liberation
   fonts-quicksand

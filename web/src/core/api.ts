@@ -72,10 +72,11 @@ export interface Core {
   fitMeasurement(tube: Conditions, measured: MeasurementTexts): MeasurementFit;
   formatScientific(x: number): string;                        // "0.000E+00" as the program writes totals
   formatFigure?(x: number, decimals: number): string;         // if the core has one
+  // A condition's text as the desktop's number boxes read it: the number it wholly is (full-width
+  // digits too), or null for anything else.
+  readNumber(text: string): number | null;
 }
 
-// Loads the module and the site's data files (Mus2018.dat, rqr-qualities.tsv, fetched from the
-// site); a damaged or missing file rejects with a CoreMessage-bearing error, never a Core.
 export class CoreLoadError extends Error {
   constructor(public readonly detail: CoreMessage | string) {
     super(typeof detail === 'string' ? detail : detail.en);
@@ -83,7 +84,109 @@ export class CoreLoadError extends Error {
   }
 }
 
-// Placeholder until the loader lands: the signature is final.
-export async function loadCore(_baseUrl?: string): Promise<Core> {
-  throw new CoreLoadError('the WebAssembly core is not built yet');
+// Where the core's files lie in the site, relative to its root.
+export const coreFiles = {
+  module: 'core/kivora-core.mjs',
+  coefficients: 'data/Mus2018.dat',
+  qualities: 'data/rqr-qualities.tsv',
+} as const;
+
+// The WebAssembly module as its generated loader makes it (wasm/CoreBindings.cpp).
+interface CoreModule {
+  FS: { mkdir(path: string): void; writeFile(path: string, data: Uint8Array): void };
+  loadData(coefficients: string, qualities: string): CoreMessage | null;
+  computeBeam(c: Conditions): Beam;
+  relativeOutput(unnormalisedAirKerma: number, referenceUnnormalisedAirKerma: number): number;
+  waveformCurve(w: Waveform, samples: number): Float64Array;
+  qualities(): ReferenceQualityRow[];
+  matchQuality(number: number, tube: Conditions): QualityMatch | null;
+  fitMeasurement(tube: Conditions, measured: MeasurementTexts): MeasurementFit;
+  formatScientific(x: number): string;
+  readWholeNumber(text: string): number | null;
+}
+export type CoreModuleFactory = (options?: { wasmBinary?: ArrayBuffer | Uint8Array }) => Promise<unknown>;
+
+// The data files' bytes as the site serves them; null for one that could not be fetched, which
+// the core's reader then reports as missing.
+export interface CoreDataFiles {
+  coefficients: Uint8Array | null;
+  qualities: Uint8Array | null;
+}
+
+const conditionFields = ['kv', 'angle', 'inherent', 'al', 'cu'] as const;
+
+// The core reads numbers as they are; a missing or non-numeric one is the caller's fault, never a
+// value the desktop could have read from a text box.
+function checkConditions(c: Conditions): Conditions {
+  for (const field of conditionFields)
+    if (typeof c[field] !== 'number' || Number.isNaN(c[field]))
+      throw new RangeError(`condition ${field} is not a number: ${String(c[field])}`);
+  checkWaveform(c.waveform);
+  return c;
+}
+
+function checkWaveform(w: Waveform): void {
+  if (w !== 1 && w !== 2 && w !== 3) throw new RangeError(`waveform ${String(w)} is not 1, 2 or 3`);
+}
+
+// The Core over an instantiated module whose data files are read: the checks of the arguments
+// here, everything else in the core.
+export async function createCore(factory: CoreModuleFactory, files: CoreDataFiles,
+  wasmBinary?: ArrayBuffer | Uint8Array): Promise<Core> {
+  const m = (await factory(wasmBinary ? { wasmBinary } : {})) as CoreModule;
+  m.FS.mkdir('/data');
+  const coefficientsPath = '/' + coreFiles.coefficients;
+  const qualitiesPath = '/' + coreFiles.qualities;
+  if (files.coefficients) m.FS.writeFile(coefficientsPath, files.coefficients);
+  if (files.qualities) m.FS.writeFile(qualitiesPath, files.qualities);
+  const failure = m.loadData(coefficientsPath, qualitiesPath);
+  if (failure) throw new CoreLoadError(failure);
+
+  const qualities = m.qualities();
+  return {
+    computeBeam: (c) => m.computeBeam(checkConditions(c)),
+    relativeOutput: (beam, reference) =>
+      m.relativeOutput(beam.unnormalisedAirKerma, reference.unnormalisedAirKerma),
+    waveformCurve: (w, samples) => {
+      checkWaveform(w);
+      if (!Number.isInteger(samples) || samples < 0) throw new RangeError(`samples ${samples} is not a count`);
+      return m.waveformCurve(w, samples);
+    },
+    qualities: () => qualities.map((row) => ({ ...row })),
+    matchQuality: (number, tube) => {
+      const match = m.matchQuality(number, checkConditions(tube));
+      if (!match) throw new RangeError(`there is no standard quality RQR${number}`);
+      return match;
+    },
+    fitMeasurement: (tube, measured) => m.fitMeasurement(checkConditions(tube), measured),
+    formatScientific: (x) => m.formatScientific(x),
+    readNumber: (text) => m.readWholeNumber(text),
+  };
+}
+
+async function fetchBytes(url: URL): Promise<Uint8Array | null> {
+  try {
+    const response = await fetch(url);
+    return response.ok ? new Uint8Array(await response.arrayBuffer()) : null;
+  } catch {
+    return null;
+  }
+}
+
+// Loads the module and the site's data files (fetched from the site whose root is baseUrl, by
+// default the folder of the page or worker); a damaged or missing file rejects with the core's message, never a
+// Core.
+export async function loadCore(baseUrl?: string): Promise<Core> {
+  const base = new URL(baseUrl ?? './', location.href); // a page's or a worker's address
+  const moduleUrl = new URL(coreFiles.module, base).href;
+  const [factory, coefficients, qualities] = await Promise.all([
+    import(/* webpackIgnore: true */ moduleUrl).then(
+      (loaded: { default: CoreModuleFactory }) => loaded.default,
+      (error: unknown) => {
+        throw new CoreLoadError(`cannot load ${moduleUrl}: ${String(error)}`);
+      }),
+    fetchBytes(new URL(coreFiles.coefficients, base)),
+    fetchBytes(new URL(coreFiles.qualities, base)),
+  ]);
+  return createCore(factory, { coefficients, qualities });
 }

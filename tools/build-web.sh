@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Builds the web site into build-web/site/: the core as WebAssembly (CMake with emscripten's
+# toolchain), the data files it reads, then the pages (npm ci and web/build.mjs).
+#
+#   tools/build-web.sh            # JOBS=n for parallel compiles (default 2)
+#
+# Needs emscripten, libfast-float-dev, node-acorn (emscripten's optimizer) and Node with npm.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build-web"
+site="$build/site"
+
+launcher=()
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+emcmake cmake -S "$root" -B "$build/core" -DCMAKE_BUILD_TYPE=Release \
+  "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" "${launcher[@]}"
+# The -O2 link runs emscripten's JavaScript optimizer, which needs acorn from node-acorn.
+NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}" \
+  cmake --build "$build/core" -j"${JOBS:-2}" --target kivora_core_web
+
+rm -rf "$site"
+mkdir -p "$site/core" "$site/data"
+cp "$build/core/wasm/kivora-core.mjs" "$build/core/wasm/kivora-core.wasm" "$site/core/"
+cp "$root/data/Mus2018.dat" "$root/data/rqr-qualities.tsv" "$site/data/"
+
+# npm ci starts from nothing each time; skip it while what it installed still matches the lock.
+installed="$root/web/node_modules/.package-lock.json"
+if [ ! -f "$installed" ] || [ "$root/web/package-lock.json" -nt "$installed" ] ||
+  [ "$root/web/package.json" -nt "$installed" ]; then
+  (cd "$root/web" && npm ci --no-audit --no-fund)
+fi
+if [ -f "$root/web/build.mjs" ]; then
+  node "$root/web/build.mjs" "$site"
+fi
+echo "build-web.sh: the site is in $site"

@@ -1,0 +1,250 @@
+// The core as the web pages see it: JavaScript values in, plain JavaScript objects out, through
+// embind. Each function builds the object that web/src/core/api.ts describes, so that the
+// TypeScript side only checks its arguments and passes the objects on.
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/BeamSnapshot.h"
+#include "core/Coefficients.h"
+#include "core/HvlMatch.h"
+#include "core/MeasuredBeam.h"
+#include "core/NumberText.h"
+#include "core/ReferenceQualities.h"
+#include "core/Spectrum.h"
+
+namespace kivora {
+namespace {
+
+using emscripten::val;
+
+// Read once by LoadData; every later call computes with them.
+struct Loaded {
+    std::shared_ptr<const CoefficientTable> table;
+    std::vector<ReferenceQuality> qualities;
+};
+Loaded& Data() {
+    static Loaded data;
+    return data;
+}
+
+val Message(const std::string& text, const char* field = nullptr) {
+    val message = val::object();
+    message.set("code", "");
+    message.set("values", val::array());
+    message.set("ja", text);
+    message.set("en", text);
+    if (field) message.set("field", field);
+    return message;
+}
+
+val OptionalMessage(const std::optional<std::string>& text) {
+    return text ? Message(*text) : val::null();
+}
+
+// The condition a correction changed.
+const char* CorrectedField(const std::string& correction) {
+    return correction == MinInherentWarning ? "inherent" : "kv";
+}
+
+// The condition a refusal is about, when it is one.
+const char* RefusedField(const std::string& refusal, const SpectrumConditions& c) {
+    if (refusal == TargetAngleWarning || refusal == SelfAbsorbedWarning) return "angle";
+    if (refusal == NegativeFilterWarning) return c.AddedAluminium < 0 ? "al" : "cu";
+    return nullptr;
+}
+
+val OptionalNumber(const std::optional<double>& value) { return value ? val(*value) : val::null(); }
+
+// A Float64Array of its own (not a view of the module's memory, which may move).
+val Copy(const double* first, std::size_t count) {
+    return val(emscripten::typed_memory_view(count, first)).call<val>("slice");
+}
+
+val BinArray(const Bins& bins) { return Copy(bins.data() + 1, BinCount); }
+
+val EmptyArray() { return val::global("Float64Array").new_(0); }
+
+const Bins& BinEnergies() {
+    static const Bins energies = [] {
+        Bins e{};
+        for (int i = 1; i <= BinCount; ++i) e[i] = BinEnergy(i);
+        return e;
+    }();
+    return energies;
+}
+
+BeamConditions ReadConditions(const val& c) {
+    return {{c["kv"].as<double>(), c["angle"].as<double>(), c["inherent"].as<double>(),
+             c["al"].as<double>(), c["cu"].as<double>()},
+            static_cast<Waveform>(c["waveform"].as<int>())};
+}
+
+val ConditionsObject(const BeamConditions& b) {
+    val c = val::object();
+    c.set("kv", b.Conditions.TubeVoltage);
+    c.set("angle", b.Conditions.TargetAngle);
+    c.set("inherent", b.Conditions.InherentFiltration);
+    c.set("al", b.Conditions.AddedAluminium);
+    c.set("cu", b.Conditions.AddedCopper);
+    c.set("waveform", static_cast<int>(b.Rectification));
+    return c;
+}
+
+val BeamObject(const BeamSnapshot& beam) {
+    val out = val::object();
+    out.set("computed", ConditionsObject(beam.Computed));
+    val corrections = val::array();
+    for (const std::string& c : beam.Corrections)
+        corrections.call<void>("push", Message(c, CorrectedField(c)));
+    out.set("corrections", corrections);
+    if (beam.Rejection) {
+        out.set("refusal",
+                Message(*beam.Rejection, RefusedField(*beam.Rejection, beam.Computed.Conditions)));
+        for (const char* name : {"energy", "fluence", "energyFluence", "airKerma", "waterDose"})
+            out.set(name, EmptyArray());
+        out.set("figures", val::null());
+        out.set("totals", val::null());
+        out.set("unnormalisedAirKerma", 0.0);
+        return out;
+    }
+    out.set("refusal", val::null());
+    out.set("energy", BinArray(BinEnergies()));
+    out.set("fluence", BinArray(beam.State.Fluence));
+    out.set("energyFluence", BinArray(beam.State.EnergyFluence));
+    out.set("airKerma", BinArray(beam.State.AirKerma));
+    out.set("waterDose", BinArray(beam.State.WaterDose));
+    val figures = val::object();
+    figures.set("MeanEnergy", beam.Quality.MeanEnergy);
+    figures.set("HVL1", beam.Quality.HVL1);
+    figures.set("HVL2", beam.Quality.HVL2);
+    figures.set("HomogeneityCoefficient", beam.Quality.Homogeneity);
+    figures.set("EffectiveEnergy", beam.Quality.EffectiveEnergy);
+    out.set("figures", figures);
+    val totals = val::object();
+    const char* names[] = {"TotalFluence", "TotalEnergyFluence", "TotalAirKerma", "Exposure",
+                           "TotalWaterDose"};
+    for (int k = 0; k < SummaryQuantityCount; ++k) totals.set(names[k], beam.Totals[k]);
+    out.set("totals", totals);
+    out.set("unnormalisedAirKerma", beam.UnnormalisedAirKerma);
+    return out;
+}
+
+val QualityObject(const ReferenceQuality& q) {
+    val row = val::object();
+    row.set("name", q.Name());
+    row.set("kv", q.TubeVoltage);
+    row.set("hvl1", q.HVL1);
+    row.set("homogeneity", q.Homogeneity);
+    return row;
+}
+
+// --- what the module exports ---
+
+// Reads the coefficient table and the standard qualities from the module's file system; on
+// success nothing (null), else the reader's message. A failed load leaves nothing loaded.
+val LoadData(const std::string& coefficientFile, const std::string& qualitiesFile) {
+    Data() = {};
+    CoefficientLoad table = LoadCoefficients(coefficientFile);
+    if (table.Error) return Message(*table.Error);
+    ReferenceQualitiesLoad qualities = LoadReferenceQualities(qualitiesFile);
+    if (qualities.Error) return Message(*qualities.Error);
+    Data() = {std::move(table.Table), std::move(qualities.Qualities)};
+    return val::null();
+}
+
+val ComputeBeam(const val& conditions) {
+    return BeamObject(SnapshotBeam(Data().table, ReadConditions(conditions)));
+}
+
+double RelativeOutputOf(double unnormalisedAirKerma, double referenceUnnormalisedAirKerma) {
+    BeamSnapshot beam, reference;
+    beam.UnnormalisedAirKerma = unnormalisedAirKerma;
+    reference.UnnormalisedAirKerma = referenceUnnormalisedAirKerma;
+    return RelativeOutput(beam, reference);
+}
+
+val WaveformCurveOf(int waveform, int samples) {
+    const std::vector<double> curve = WaveformCurve(static_cast<Waveform>(waveform), samples);
+    return Copy(curve.data(), curve.size());
+}
+
+val Qualities() {
+    val rows = val::array();
+    for (const ReferenceQuality& q : Data().qualities) rows.call<void>("push", QualityObject(q));
+    return rows;
+}
+
+// `number`: n of RQRn, 2..10.
+val MatchQuality(int number, const val& tube) {
+    const ReferenceQuality* quality = nullptr;
+    for (const ReferenceQuality& q : Data().qualities)
+        if (q.Number == number) quality = &q;
+    if (!quality) return val::null();
+    const HvlMatch match =
+        MatchReferenceQuality(Data().table, ReadConditions(tube).Conditions, *quality);
+    val out = val::object();
+    out.set("quality", QualityObject(*quality));
+    out.set("aluminium", match.Reach == HvlReach::Matched ? val(match.Aluminium) : val::null());
+    out.set("beam", BeamObject(match.Beam));
+    out.set("message", OptionalMessage(MatchWarning(match)));
+    return out;
+}
+
+val FitMeasurementOf(const val& tube, const val& measured) {
+    MeasurementTexts texts;
+    texts.HVL1 = measured["hvl1"].as<std::string>();
+    texts.HVL2 = measured["hvl2"].as<std::string>();
+    texts.AirKerma = measured["airKerma"].as<std::string>();
+    texts.Unit = measured["unit"].as<std::string>() == "uGyPerMas" ? KermaUnit::MicroGrayPerMas
+                                                                   : KermaUnit::Gray;
+    texts.Mas = measured["mas"].as<std::string>();
+    texts.Distance = measured["distance"].as<std::string>();
+    const MeasurementFit fit = FitMeasurement(Data().table, ReadConditions(tube), texts);
+
+    val out = val::object();
+    out.set("rejection", OptionalMessage(fit.Rejection));
+    const bool fitted = !fit.Rejection;
+    out.set("aluminium", fitted ? val(fit.Match.Aluminium) : val::null());
+    out.set("beam", fitted ? BeamObject(fit.Match.Beam) : val::null());
+    out.set("measuredHVL1", fitted ? val(fit.MeasuredHVL1) : val::null());
+    out.set("measuredHVL2", OptionalNumber(fit.MeasuredHVL2));
+    out.set("measuredHomogeneity", OptionalNumber(fit.MeasuredHomogeneity));
+    out.set("hvl2Difference", OptionalNumber(fit.HVL2Difference));
+    out.set("homogeneityDifference", OptionalNumber(fit.HomogeneityDifference));
+    out.set("airKerma", OptionalNumber(fit.AirKerma));
+    if (fit.Totals) {
+        val totals = val::array();
+        for (const std::string& text : *fit.Totals) totals.call<void>("push", text);
+        out.set("totals", totals);
+    } else {
+        out.set("totals", val::null());
+    }
+    return out;
+}
+
+val ReadWholeNumberOf(const std::string& text) { return OptionalNumber(ReadWholeNumber(text)); }
+
+}  // namespace
+}  // namespace kivora
+
+EMSCRIPTEN_BINDINGS(kivora_core) {
+    using namespace kivora;
+    emscripten::function("loadData", &LoadData);
+    emscripten::function("computeBeam", &ComputeBeam);
+    emscripten::function("relativeOutput", &RelativeOutputOf);
+    emscripten::function("waveformCurve", &WaveformCurveOf);
+    emscripten::function("qualities", &Qualities);
+    emscripten::function("matchQuality", &MatchQuality);
+    emscripten::function("fitMeasurement", &FitMeasurementOf);
+    emscripten::function("formatScientific", &FormatScientific);
+    emscripten::function("parseNumber", emscripten::optional_override([](const std::string& text) {
+                             return ParseNumber(text);
+                         }));
+    emscripten::function("readWholeNumber", &ReadWholeNumberOf);
+}
