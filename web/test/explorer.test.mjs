@@ -70,7 +70,7 @@ await check('an out-of-range value typed is corrected with the core\'s warning; 
 });
 
 await check('a value the core refuses leaves no figures and says why; the pins stay drawn', async () => {
-  const page = await open('?cu=10&pin=80,12,2.5,0,0,1&lang=en');
+  const page = await open('?cu=10000&pin=80,12,2.5,0,0,1&lang=en');
   assert.notEqual(await textOf(page, '#status'), '');
   const live = await figures(page);
   for (const key of liveKeys) assert.equal(live[key], null, key);
@@ -130,6 +130,7 @@ await check('a standard quality: the beam matched, compared, and the table of ni
   // Any change of the beam leaves the standard behind.
   await type(page, '#al-box', '0');
   assert.equal(await page.$eval('#quality', (s) => s.value), '0');
+  await page.bringToFront();
   await page.click('#quality-table-button');
   assert.equal(await page.$eval('#quality-dialog', (d) => d.open), true);
   assert.equal(await page.$$eval('#quality-table tbody tr', (rows) => rows.length), 9);
@@ -170,10 +171,10 @@ await check('the spectra saved as CSV read back to the very numbers of the live 
     const columns = [0, 1, 2, 3, 4].map((c) => rows.map((r) => Number(r.split(',')[c])));
     assert.deepEqual(columns[0].slice(0, 2), [0.5, 1]);
     assert.equal(columns[0][299], 150);
-    // The totals are the bins summed in ascending order: exact texts give exactly the totals.
+    // ψ, k and d_water total as their bins summed in ascending order: exact texts give exactly
+    // the totals (φ is scaled to its total instead).
     const sum = (values) => values.reduce((total, v) => total + v, 0);
     const live = await figures(page);
-    assert.equal(sum(columns[1]), live.TotalFluence);
     assert.equal(sum(columns[2]), live.TotalEnergyFluence);
     assert.equal(sum(columns[3]), live.TotalAirKerma);
     assert.equal(sum(columns[4]), live.TotalWaterDose);

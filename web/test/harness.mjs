@@ -2,18 +2,9 @@
 // every console error and uncaught exception of it collected, and named checks that report and
 // set the exit status rather than stopping at the first failure.
 import assert from 'node:assert/strict';
-import { launchBrowser } from './browser.mjs';
+import { launchBrowser, url, viewports } from './browser.mjs';
 
-export { assert };
-
-export const siteUrl = (() => {
-  const url = process.env.KIVORA_SITE_URL;
-  if (!url) {
-    console.error('KIVORA_SITE_URL must name the served site, e.g. http://127.0.0.1:8000/');
-    process.exit(2);
-  }
-  return url.endsWith('/') ? url : url + '/';
-})();
+export { assert, viewports };
 
 let failures = 0;
 
@@ -37,7 +28,7 @@ export function finish() {
 export async function openBrowser() {
   const browser = await launchBrowser();
   const errors = [];
-  const open = async (query = '', { width = 1366, height = 768, languages } = {}) => {
+  const open = async (query = '', { viewport = viewports.laptop, languages } = {}) => {
     const page = await browser.newPage();
     page.on('console', (message) => {
       if (message.type() === 'error') errors.push(`${page.url()}: ${message.text()}`);
@@ -46,8 +37,8 @@ export async function openBrowser() {
     if (languages) await page.evaluateOnNewDocument((list) => {
       Object.defineProperty(navigator, 'languages', { get: () => list });
     }, languages);
-    await page.setViewport({ width, height });
-    await page.goto(siteUrl + 'explorer.html' + query, { waitUntil: 'load' });
+    await page.setViewport(viewport);
+    await page.goto(url('explorer.html' + query), { waitUntil: 'load' });
     await page.waitForSelector('#figure-live-HVL1');
     return page;
   };
@@ -74,6 +65,7 @@ export const textOf = (page, selector) => page.$eval(selector, (e) => e.textCont
 
 // Types into a box as a user does: everything selected, the new text, Enter.
 export async function type(page, selector, value) {
+  await page.bringToFront(); // a page behind another draws no frames, and a click waits for one
   await page.click(selector, { clickCount: 3 });
   await page.keyboard.press('End');
   await page.keyboard.down('Shift');

@@ -57,7 +57,7 @@ class Explorer {
     this.state = stateFromQuery(location.search, preferredLanguage(navigator.languages));
     this.chart = new SpectrumChart(byId('spectrum-chart'), () => this.showReadout());
     this.waveformChart = new WaveformChart(byId('waveform-chart'));
-    this.measurement = new MeasurementForm((tube, texts) => this.fit(tube, texts), () => this.live.computed);
+    this.measurement = new MeasurementForm(core, (tube, texts) => this.fit(tube, texts), () => this.live.computed);
     this.buildControls();
     this.applyLanguage();
     byId('explorer').hidden = false;
@@ -97,8 +97,9 @@ class Explorer {
       slider.addEventListener('input', () => this.edit(field, Number(slider.value)));
       slider.addEventListener('change', () => this.commit());
       box.addEventListener('change', () => {
-        const value = Number(box.value.trim().replace(/^\+/, ''));
-        if (box.value.trim() !== '' && Number.isFinite(value)) this.edit(field, value);
+        // Read by the core, as the desktop's boxes read a number (full-width digits too).
+        const value = this.core.readNumber(box.value);
+        if (value !== null) this.edit(field, value);
         else this.showConditions(); // not a number: the box shows the beam's value again
         this.commit();
       });
@@ -173,7 +174,7 @@ class Explorer {
     this.shownWaveform = 0;
     this.render();
     if (byId<HTMLDialogElement>('quality-dialog').open) this.openQualityTable();
-    this.measurement.render(lang, this.format, this.core);
+    this.measurement.render(lang, this.format);
   }
 
   // The address keeps a value as it was set, out of range or not, so that the link and the
@@ -387,7 +388,7 @@ class Explorer {
 
   private fit(tube: Conditions, texts: MeasurementTexts): void {
     const fit = this.core.fitMeasurement(tube, texts);
-    this.measurement.show(fit, this.state.lang, this.format, this.core);
+    this.measurement.show(fit, this.state.lang, this.format);
     if (fit.rejection || !fit.beam) return;
     this.forgetSolved();
     this.liveLabel = 'measured';

@@ -15,7 +15,7 @@ export class MeasurementForm {
   private readonly table = byId<HTMLTableElement>('measurement-figures');
   private last: MeasurementFit | null = null;
 
-  constructor(private readonly onFit: (tube: Conditions, texts: MeasurementTexts) => void,
+  constructor(private readonly core: Core, private readonly onFit: (tube: Conditions, texts: MeasurementTexts) => void,
     private readonly tubeNow: () => Conditions) {
     this.unit.addEventListener('change', () => this.showUnit());
     byId<HTMLFormElement>('measurement-form').addEventListener('submit', (event) => {
@@ -47,8 +47,8 @@ export class MeasurementForm {
     const value = (id: string) => byId<HTMLInputElement>(id).value;
     const perMas = this.unit.value === 'uGyPerMas';
     const tube = { ...this.tubeNow() };
-    const kv = Number(this.kv.value);
-    if (this.kv.value.trim() !== '' && Number.isFinite(kv)) tube.kv = kv;
+    // A voltage that is no number leaves the explorer's; one out of range the core corrects.
+    tube.kv = this.core.readNumber(this.kv.value) ?? tube.kv;
     tube.waveform = Number(this.waveform.value) as Waveform;
     this.onFit(tube, {
       hvl1: value('measured-hvl1'), hvl2: value('measured-hvl2'), airKerma: value('measured-air-kerma'),
@@ -56,12 +56,12 @@ export class MeasurementForm {
     });
   }
 
-  show(fit: MeasurementFit, lang: Language, format: FigureFormat, core: Core): void {
+  show(fit: MeasurementFit, lang: Language, format: FigureFormat): void {
     this.last = fit;
-    this.render(lang, format, core);
+    this.render(lang, format);
   }
 
-  render(lang: Language, format: FigureFormat, core: Core): void {
+  render(lang: Language, format: FigureFormat): void {
     const t = (key: TextKey) => text(lang, key);
     const fit = this.last;
     this.message.textContent = fit?.rejection ? fit.rejection[lang] : '';
@@ -76,7 +76,7 @@ export class MeasurementForm {
       format.difference(f?.HomogeneityCoefficient, shown?.measuredHomogeneity, 2)];
     for (let k = 0; k < 5; ++k) {
       const kerma = k === 2;
-      measured.push(kerma && shown?.airKerma != null ? { text: core.formatScientific(shown.airKerma), value: shown.airKerma } : none);
+      measured.push(kerma && shown?.airKerma != null ? { text: this.core.formatScientific(shown.airKerma), value: shown.airKerma } : none);
       const scaled = shown?.totals?.[k] ?? '';
       model.push(scaled === '' ? none : { text: scaled, value: null });
       difference.push(none);
