@@ -6,6 +6,16 @@ import { join } from 'node:path';
 import { assert, boxes, check, figures, finish, noConsoleErrors, openBrowser, query, textOf, type } from './harness.mjs';
 
 const { browser, open, errors } = await openBrowser();
+// The name of the file with that ending that the browser saves into the folder.
+async function saved(folder, ending) {
+  for (let wait = 0; wait < 50; ++wait) {
+    const name = readdirSync(folder).find((f) => f.endsWith(ending));
+    if (name) return name;
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error(`no ${ending} file was saved`);
+}
+
 const liveKeys = ['MeanEnergy', 'HVL1', 'HVL2', 'HomogeneityCoefficient', 'EffectiveEnergy',
   'TotalFluence', 'TotalEnergyFluence', 'TotalAirKerma', 'Exposure', 'TotalWaterDose'];
 
@@ -159,12 +169,7 @@ await check('the spectra saved as CSV read back to the very numbers of the live 
     const session = await page.createCDPSession();
     await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
     await page.click('#save-csv');
-    let name;
-    for (let wait = 0; wait < 50 && !name; ++wait) {
-      name = readdirSync(folder).find((f) => f.endsWith('.csv'));
-      if (!name) await new Promise((r) => setTimeout(r, 100));
-    }
-    assert.ok(name, 'a CSV file was saved');
+    const name = await saved(folder, '.csv');
     const [header, ...rows] = readFileSync(join(folder, name), 'utf8').trimEnd().split('\n');
     assert.equal(header, 'Energy_keV,Fluence_photons_per_cm2,EnergyFluence_keV_per_cm2,AirKerma_Gy,WaterDose_Gy');
     assert.equal(rows.length, 300);
@@ -178,6 +183,28 @@ await check('the spectra saved as CSV read back to the very numbers of the live 
     assert.equal(sum(columns[2]), live.TotalEnergyFluence);
     assert.equal(sum(columns[3]), live.TotalAirKerma);
     assert.equal(sum(columns[4]), live.TotalWaterDose);
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+});
+
+await check('the figures copied as tab-separated text, and the chart saved as PNG', async () => {
+  const page = await open('?kv=85&pin=70,12,2.5,0,0,1&lang=en');
+  await browser.defaultBrowserContext().overridePermissions(new URL(page.url()).origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  await page.click('#copy-figures');
+  const lines = (await page.evaluate(() => navigator.clipboard.readText())).trimEnd().split('\n').map((l) => l.split('\t'));
+  assert.equal(lines.length, 12);
+  assert.deepEqual(lines[0].map((title) => title.split(':')[0]), ['', 'Live', 'Pin 1', 'Live − pin 1']);
+  assert.match(lines[0][1], /^Live: 85 kV Constant potential 12° 2\.5\+0\.0 mm Al 0 mm Cu$/);
+  const shown = await page.$$eval('#figures tbody tr', (rows) => rows.map((r) => [...r.cells].map((c) => c.textContent)));
+  assert.deepEqual(lines.slice(1), shown);
+  const folder = mkdtempSync(join(tmpdir(), 'kivora-png-'));
+  try {
+    const session = await page.createCDPSession();
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+    await page.click('#save-png');
+    const name = await saved(folder, '.png');
+    assert.deepEqual([...readFileSync(join(folder, name)).subarray(0, 8)], [137, 80, 78, 71, 13, 10, 26, 10]);
   } finally {
     rmSync(folder, { recursive: true, force: true });
   }
