@@ -99,8 +99,8 @@ export function renderFigures(table: HTMLTableElement, captions: string[], colum
   columns.forEach((column, c) => {
     const th = headRow.cells[c + 1];
     set(th, column.title);
-    th.title = column.tooltip;
-    th.style.color = column.colour;
+    if (th.title !== column.tooltip) th.title = column.tooltip;
+    if (th.style.color !== column.colour) th.style.color = column.colour;
   });
   figureKeys.forEach((key, r) => {
     const row = body.rows[r] ?? body.insertRow();
@@ -115,11 +115,17 @@ export function renderFigures(table: HTMLTableElement, captions: string[], colum
     columns.forEach((column, c) => {
       const td = row.cells[c + 1];
       const cell = column.cells[r];
-      td.id = `figure-${column.id}-${key}`;
-      td.dataset.beam = column.id;
-      td.dataset.quantity = key;
-      if (cell.value === null) delete td.dataset.value;
-      else td.dataset.value = String(cell.value);
+      const id = `figure-${column.id}-${key}`;
+      if (td.id !== id) {
+        td.id = id;
+        td.dataset.beam = column.id;
+        td.dataset.quantity = key;
+      }
+      const value = cell.value === null ? undefined : String(cell.value);
+      if (td.dataset.value !== value) {
+        if (value === undefined) delete td.dataset.value;
+        else td.dataset.value = value;
+      }
       set(td, cell.text);
     });
   });

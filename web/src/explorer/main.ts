@@ -17,6 +17,14 @@ import { WaveformChart } from './waveformChart';
 
 const byId = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
 
+// A drag writes only what changed: each write of the page invalidates its style and layout.
+function setValue(control: HTMLInputElement | HTMLSelectElement, value: string): void {
+  if (control.value !== value) control.value = value;
+}
+function setText(element: HTMLElement, content: string): void {
+  if (element.textContent !== content) element.textContent = content;
+}
+
 // The sliders span what a teaching beam needs; the boxes take any number, so that a value out
 // of range can be typed and then corrected by the core with its warning.
 const sliders: Record<ConditionField, { min: number; max: number; step: number; unit: string }> = {
@@ -49,7 +57,11 @@ class Explorer {
   private readonly chart: SpectrumChart;
   private readonly waveformChart: WaveformChart;
   private readonly measurement: MeasurementForm;
+  // What the waveform, the comparison and the pins were last drawn for: a drag redraws none of them.
   private shownWaveform = 0;
+  private shownComparison = '';
+  private shownPins = '';
+  private pinColumns: FigureColumn[] = [];
   private qualityTsv = '';
 
   constructor(private readonly core: Core) {
@@ -59,10 +71,9 @@ class Explorer {
     this.waveformChart = new WaveformChart(byId('waveform-chart'));
     this.measurement = new MeasurementForm(core, (tube, texts) => this.fit(tube, texts), () => this.live.computed);
     this.buildControls();
-    this.applyLanguage();
-    byId('explorer').hidden = false;
     this.recomputePins();
-    this.render();
+    byId('explorer').hidden = false; // first, so that the charts are made at their size
+    this.applyLanguage();
     history.replaceState(null, '', queryFromState(this.state));
     window.addEventListener('popstate', () => {
       this.state = stateFromQuery(location.search, this.state.lang);
@@ -172,6 +183,7 @@ class Explorer {
     byId<HTMLSelectElement>('quality').disabled = qualities.length === 0;
     byId<HTMLButtonElement>('quality-table-button').disabled = qualities.length === 0;
     this.shownWaveform = 0;
+    this.shownComparison = '';
     this.render();
     if (byId<HTMLDialogElement>('quality-dialog').open) this.openQualityTable();
     this.measurement.render(lang, this.format);
@@ -227,15 +239,22 @@ class Explorer {
       this.waveformChart.show(this.core.waveformCurve(this.live.computed.waveform, 360),
         { voltage: text(lang, 'waveformVoltage'), phase: text(lang, 'phaseAxis'), ratio: text(lang, 'voltageAxis') });
     }
+    this.showPins();
     this.showSpectra();
     this.showFigures();
-    showComparison(byId('quality-comparison'), lang, this.format, this.solved);
-    byId<HTMLSelectElement>('quality').value = String(this.solved ? this.state.quality : 0);
-    byId<HTMLSelectElement>('quantity').value = this.state.quantity;
-    byId<HTMLInputElement>('log-scale').checked = this.state.scale === 'log';
-    byId<HTMLButtonElement>('pin-button').disabled = this.state.pins.length >= maximumPins || this.live.refusal !== null;
-    byId<HTMLButtonElement>('save-csv').disabled = this.live.refusal !== null;
-    this.showPins();
+    const comparison = JSON.stringify([lang, this.state.quality, this.solved?.aluminium]);
+    if (comparison !== this.shownComparison) {
+      this.shownComparison = comparison;
+      showComparison(byId('quality-comparison'), lang, this.format, this.solved);
+    }
+    setValue(byId<HTMLSelectElement>('quality'), String(this.solved ? this.state.quality : 0));
+    setValue(byId<HTMLSelectElement>('quantity'), this.state.quantity);
+    const log = byId<HTMLInputElement>('log-scale');
+    if (log.checked !== (this.state.scale === 'log')) log.checked = this.state.scale === 'log';
+    const pin = byId<HTMLButtonElement>('pin-button');
+    if (pin.disabled !== (this.state.pins.length >= maximumPins || this.live.refusal !== null)) pin.disabled = !pin.disabled;
+    const csv = byId<HTMLButtonElement>('save-csv');
+    if (csv.disabled !== (this.live.refusal !== null)) csv.disabled = !csv.disabled;
   }
 
   // The boxes and sliders show the beam as computed: a corrected value goes back into its box.
@@ -243,16 +262,14 @@ class Explorer {
     const computed = this.live.computed;
     for (const field of conditionFields) {
       const value = String(computed[field]);
-      const box = byId<HTMLInputElement>(`${field}-box`);
-      if (box.value !== value) box.value = value;
-      const slider = byId<HTMLInputElement>(`${field}-slider`);
-      if (document.activeElement !== slider || slider.value !== value) slider.value = value;
+      setValue(byId<HTMLInputElement>(`${field}-box`), value);
+      setValue(byId<HTMLInputElement>(`${field}-slider`), value);
     }
-    byId<HTMLSelectElement>('waveform').value = String(computed.waveform);
+    setValue(byId<HTMLSelectElement>('waveform'), String(computed.waveform));
   }
 
   private showStatus(): void {
-    byId('status').textContent = this.said.map((s) => s.prefix + worded(this.state.lang, s.message)).join(' / ');
+    setText(byId('status'), this.said.map((s) => s.prefix + worded(this.state.lang, s.message)).join(' / '));
   }
 
   private liveName(): string {
@@ -270,7 +287,8 @@ class Explorer {
     });
     const energy = [this.live, ...this.pinBeams].find((b) => !b.refusal)?.energy ?? new Float64Array();
     this.chart.show({ energy, curves, logarithmic: this.state.scale === 'log', axisTitle: text(lang, 'energyAxis') });
-    byId('spectrum-chart').setAttribute('aria-label', `${text(lang, key)}: ${curves.map((c) => c.title).join(', ')}`);
+    const label = `${text(lang, key)}: ${curves.map((c) => c.title).join(', ')}`;
+    if (byId('spectrum-chart').getAttribute('aria-label') !== label) byId('spectrum-chart').setAttribute('aria-label', label);
     this.showReadout();
   }
 
@@ -281,13 +299,13 @@ class Explorer {
       ...this.pinBeams.map((beam, p) => ({ title: text(this.state.lang, 'pinN', String(p + 1)), beam }))]
       .filter((b) => !b.beam.refusal);
     if (bin === null || beams.length === 0) {
-      byId('readout').textContent = '';
+      setText(byId('readout'), '');
       return;
     }
     const key = this.state.quantity;
     const energy = beams[0].beam.energy[bin];
     const values = beams.map((b) => (beams.length > 1 ? `${b.title} ` : '') + this.core.formatScientific(b.beam[key][bin]));
-    byId('readout').textContent = `E = ${energy.toFixed(1)} keV   ${symbols[key]} = ${values.join('   ')}`;
+    setText(byId('readout'), `E = ${energy.toFixed(1)} keV   ${symbols[key]} = ${values.join('   ')}`);
   }
 
   private figureColumns(): FigureColumn[] {
@@ -295,8 +313,7 @@ class Explorer {
     const reference = this.pinBeams[0] ?? null;
     const columns: FigureColumn[] = [{ id: 'live', title: text(lang, 'live'), tooltip: this.liveName(), colour: liveColour,
       cells: beamColumn(this.format, this.core, this.live, reference) }];
-    this.pinBeams.forEach((beam, p) => columns.push({ id: `pin${p + 1}`, title: text(lang, 'pinN', String(p + 1)),
-      tooltip: beamName(lang, beam.computed), colour: pinColours[p], cells: beamColumn(this.format, this.core, beam, reference) }));
+    columns.push(...this.pinColumns);
     this.pinBeams.forEach((beam, p) => columns.push({ id: `live-pin${p + 1}`, title: text(lang, 'liveMinusPinN', String(p + 1)),
       tooltip: '', colour: '', cells: differenceColumn(this.format, this.core, this.live, beam) }));
     return columns;
@@ -316,6 +333,13 @@ class Explorer {
 
   private showPins(): void {
     const lang = this.state.lang;
+    const shown = JSON.stringify([lang, this.pinBeams.map((beam) => beam.computed)]);
+    if (shown === this.shownPins) return;
+    this.shownPins = shown;
+    // The pins' own columns change only with the pins: computed once here, not on every frame.
+    const reference = this.pinBeams[0] ?? null;
+    this.pinColumns = this.pinBeams.map((beam, p) => ({ id: `pin${p + 1}`, title: text(lang, 'pinN', String(p + 1)),
+      tooltip: beamName(lang, beam.computed), colour: pinColours[p], cells: beamColumn(this.format, this.core, beam, reference) }));
     const list = byId('pins');
     list.replaceChildren(...this.pinBeams.map((beam, p) => {
       const item = document.createElement('li');

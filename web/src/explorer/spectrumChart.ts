@@ -39,9 +39,10 @@ function valueRange(curves: Curve[], logarithmic: boolean): [number, number] {
   return [10 ** Math.floor(Math.log10(Number.isFinite(floor) ? floor : top * 10 ** -logDecades)), top];
 }
 
-// Zero, and whatever lies below the axis, has no place on a logarithmic axis: left undrawn.
-function plotted(values: Float64Array, logarithmic: boolean, bottom: number): (number | null)[] {
-  return Array.from(values, (v) => (logarithmic && !(v >= bottom) ? null : v));
+// Zero, and whatever lies below the axis, has no place on a logarithmic axis: left undrawn. On a
+// linear one the core's array is drawn as it is, uncopied.
+function plotted(values: Float64Array, logarithmic: boolean, bottom: number): Float64Array | (number | null)[] {
+  return logarithmic ? Array.from(values, (v) => (v >= bottom ? v : null)) : values;
 }
 
 export class SpectrumChart {
@@ -59,8 +60,8 @@ export class SpectrumChart {
   show(view: SpectrumView): void {
     const shape = JSON.stringify([view.curves.map((c) => [c.title, c.colour]), view.logarithmic, view.axisTitle]);
     this.range = valueRange(view.curves, view.logarithmic);
-    const data: uPlot.AlignedData = [
-      Array.from(view.energy),
+    const data = [
+      view.energy,
       ...view.curves.map((c) => plotted(c.values, view.logarithmic, this.range[0])),
     ] as uPlot.AlignedData;
     if (this.plot && shape === this.shape) {
