@@ -14,6 +14,7 @@
 #include "core/Coefficients.h"
 #include "core/HvlMatch.h"
 #include "core/MeasuredBeam.h"
+#include "core/MessageCatalogue.h"
 #include "core/NumberText.h"
 #include "core/ReferenceQualities.h"
 #include "core/Spectrum.h"
@@ -33,30 +34,43 @@ Loaded& Data() {
     return data;
 }
 
-val Message(const std::string& text, const char* field = nullptr) {
-    val message = val::object();
-    message.set("code", "");
-    message.set("values", val::array());
-    message.set("ja", text);
-    message.set("en", text);
-    if (field) message.set("field", field);
-    return message;
+// A message as the page shows it: its code's stable name, its values, and its wording in both
+// languages from the core's catalogue.
+val MessageObject(const Message& message, const char* field = nullptr) {
+    val out = val::object();
+    out.set("code", MessageCodeName(message.Code));
+    val numbers = val::array();
+    for (const double number : message.Numbers) numbers.call<void>("push", number);
+    out.set("values", numbers);
+    val texts = val::array();
+    for (const std::string& text : message.Texts) texts.call<void>("push", text);
+    out.set("texts", texts);
+    out.set("ja", WordMessage(message, Language::Japanese));
+    out.set("en", WordMessage(message, Language::English));
+    if (field) out.set("field", field);
+    return out;
 }
 
-val OptionalMessage(const std::optional<std::string>& text) {
-    return text ? Message(*text) : val::null();
+val OptionalMessage(const std::optional<Message>& message) {
+    return message ? MessageObject(*message) : val::null();
 }
 
 // The condition a correction changed.
-const char* CorrectedField(const std::string& correction) {
-    return correction == MinInherentWarning ? "inherent" : "kv";
+const char* CorrectedField(const Message& correction) {
+    return correction.Code == MessageCode::MinInherent ? "inherent" : "kv";
 }
 
 // The condition a refusal is about, when it is one.
-const char* RefusedField(const std::string& refusal, const SpectrumConditions& c) {
-    if (refusal == TargetAngleWarning || refusal == SelfAbsorbedWarning) return "angle";
-    if (refusal == NegativeFilterWarning) return c.AddedAluminium < 0 ? "al" : "cu";
-    return nullptr;
+const char* RefusedField(const Message& refusal, const SpectrumConditions& c) {
+    switch (refusal.Code) {
+        case MessageCode::TargetAngle:
+        case MessageCode::SelfAbsorbed:
+            return "angle";
+        case MessageCode::NegativeFilter:
+            return c.AddedAluminium < 0 ? "al" : "cu";
+        default:
+            return nullptr;
+    }
 }
 
 val OptionalNumber(const std::optional<double>& value) { return value ? val(*value) : val::null(); }
@@ -100,12 +114,12 @@ val BeamObject(const BeamSnapshot& beam) {
     val out = val::object();
     out.set("computed", ConditionsObject(beam.Computed));
     val corrections = val::array();
-    for (const std::string& c : beam.Corrections)
-        corrections.call<void>("push", Message(c, CorrectedField(c)));
+    for (const Message& c : beam.Corrections)
+        corrections.call<void>("push", MessageObject(c, CorrectedField(c)));
     out.set("corrections", corrections);
     if (beam.Rejection) {
-        out.set("refusal",
-                Message(*beam.Rejection, RefusedField(*beam.Rejection, beam.Computed.Conditions)));
+        out.set("refusal", MessageObject(*beam.Rejection,
+                                         RefusedField(*beam.Rejection, beam.Computed.Conditions)));
         for (const char* name : {"energy", "fluence", "energyFluence", "airKerma", "waterDose"})
             out.set(name, EmptyArray());
         out.set("figures", val::null());
@@ -151,9 +165,9 @@ val QualityObject(const ReferenceQuality& q) {
 val LoadData(const std::string& coefficientFile, const std::string& qualitiesFile) {
     Data() = {};
     CoefficientLoad table = LoadCoefficients(coefficientFile);
-    if (table.Error) return Message(*table.Error);
+    if (table.Error) return MessageObject(*table.Error);
     ReferenceQualitiesLoad qualities = LoadReferenceQualities(qualitiesFile);
-    if (qualities.Error) return Message(*qualities.Error);
+    if (qualities.Error) return MessageObject(*qualities.Error);
     Data() = {std::move(table.Table), std::move(qualities.Qualities)};
     return val::null();
 }

@@ -47,10 +47,12 @@ before(async () => {
 });
 after(() => rmSync(scratch, { recursive: true, force: true }));
 
-// kivora-calc on the site's own data files, in the Japanese locale (the catalogue's ja texts).
-function runCalc(args) {
+// kivora-calc on the site's own data files; it words its messages in Japanese under a Japanese
+// locale, in English under any other.
+const locales = { ja: 'ja_JP.UTF-8', en: 'C' };
+function runCalc(args, language = 'ja') {
   const run = spawnSync(calc, [...args, '--coefficients', join(siteDir, api.coreFiles.coefficients)], {
-    cwd: join(siteDir, 'data'), encoding: 'utf8', env: { ...process.env, LC_ALL: 'ja_JP.UTF-8', LANG: 'ja_JP.UTF-8' },
+    cwd: join(siteDir, 'data'), encoding: 'utf8', env: { ...process.env, LC_ALL: locales[language] },
   });
   return { status: run.status, json: run.status === 0 ? JSON.parse(run.stdout) : null, stderr: run.stderr };
 }
@@ -77,6 +79,7 @@ function assertSameBeam(beam, report) {
   assert.deepEqual(
     [beam.computed.kv, beam.computed.angle, beam.computed.inherent, beam.computed.al, beam.computed.cu, beam.computed.waveform],
     [c.TubeVoltage, c.TargetAngle, c.InherentFiltration, c.AddedAluminium, c.AddedCopper, c.Rectification]);
+  assert.deepEqual(beam.corrections.map((m) => m.code), report.warnings.map((w) => w.code));
   assert.deepEqual(beam.corrections.map((m) => m.ja), report.warnings.map((w) => w.text));
   assert.deepEqual(beam.corrections.map((m) => m.field),
     report.warnings.map((w) => (w.field === 'TubeVoltage' ? 'kv' : 'inherent')));
@@ -93,6 +96,16 @@ function assertSameBeam(beam, report) {
     assert.ok(beam[name] instanceof Float64Array && beam[name].length === 300, `${name} has 300 bins`);
     beam[name].forEach((v, i) => assertClose(v, report.bins[key][i], `${name} bin ${i + 1}`));
   }
+}
+
+// The calculator refuses these arguments with the message's wording in each language.
+function assertSaid(message, args, option) {
+  for (const language of ['ja', 'en']) {
+    const report = runCalc(args, language);
+    assert.equal(report.status, 1, report.stderr);
+    assert.ok(report.stderr.includes(`${option}: ${message[language]}\n`), `${message[language]} in ${report.stderr}`);
+  }
+  assert.notEqual(message.ja, message.en);
 }
 
 const tube = { kv: 100, angle: 12, inherent: 2.5, al: 0, cu: 0, waveform: 1 };
@@ -114,18 +127,17 @@ describe('a beam', () => {
     });
 
   const refused = [
-    ['target angle 0', { ...tube, angle: 0 }, 'angle'],
-    ['negative copper', { ...tube, cu: -1 }, 'cu'],
-    ['filters that let nothing through', { ...tube, al: 5, cu: 10000 }, undefined],
+    ['target angle 0', { ...tube, angle: 0 }, 'angle', 'TargetAngle'],
+    ['negative copper', { ...tube, cu: -1 }, 'cu', 'NegativeFilter'],
+    ['filters that let nothing through', { ...tube, al: 5, cu: 10000 }, undefined, 'OpaqueFilter'],
   ];
-  for (const [name, c, field] of refused)
+  for (const [name, c, field, code] of refused)
     test(`refused: ${name}`, () => {
       const beam = core.computeBeam(c);
-      const report = runCalc(conditionArgs(c));
-      assert.equal(report.status, 1);
       assert.ok(beam.refusal, 'refused');
-      assert.ok(report.stderr.includes(`: ${beam.refusal.ja}\n`), `${beam.refusal.ja} in ${report.stderr}`);
+      assertSaid(beam.refusal, conditionArgs(c), '');
       assert.equal(beam.refusal.field, field);
+      assert.equal(beam.refusal.code, code);
       assert.equal(beam.figures, null);
       assert.equal(beam.totals, null);
       for (const name of ['energy', ...Object.keys(binKeys)]) assert.equal(beam[name].length, 0);
@@ -167,10 +179,9 @@ describe('a standard quality', () => {
 
   test('not reached: the message says why', () => {
     const match = core.matchQuality(10, { ...tube, cu: 3 });
-    const report = runCalc(['--rqr', '10', '--cu', '3']);
-    assert.equal(report.status, 1);
     assert.equal(match.aluminium, null);
-    assert.ok(match.message && report.stderr.includes(`--rqr: ${match.message.ja}\n`), report.stderr);
+    assert.equal(match.message?.code, 'Hvl1BelowReach');
+    assertSaid(match.message, ['--rqr', '10', '--cu', '3'], '--rqr');
   });
 
   test('a number outside RQR2..RQR10 is a caller error', () => {
@@ -202,23 +213,23 @@ describe('a measured beam', () => {
   });
 
   const rejected = [
-    ['no HVL1', { ...measured, hvl1: '' }],
-    ['an HVL1 that is not a number', { ...measured, hvl1: '3,0' }],
-    ['a negative HVL2', { ...measured, hvl2: '-1' }],
-    ['µGy/mAs without mAs', { ...measured, airKerma: '40', unit: 'uGyPerMas' }],
+    ['no HVL1', { ...measured, hvl1: '' }, 'Hvl1Missing'],
+    ['an HVL1 that is not a number', { ...measured, hvl1: '3,0' }, 'Hvl1NotNumber'],
+    ['a negative HVL2', { ...measured, hvl2: '-1' }, 'Hvl2NotPositive'],
+    ['µGy/mAs without mAs', { ...measured, airKerma: '40', unit: 'uGyPerMas' }, 'MasMissing'],
   ];
-  for (const [name, m] of rejected)
+  for (const [name, m, code] of rejected)
     test(`rejected: ${name}`, () => {
       const fit = core.fitMeasurement(tube, m);
-      assert.ok(fit.rejection && fit.rejection.ja.length > 0);
+      assert.equal(fit.rejection?.code, code);
+      assert.ok(fit.rejection.ja && fit.rejection.en);
       assert.deepEqual([fit.aluminium, fit.beam, fit.totals], [null, null, null]);
     });
 
   test('rejected: an HVL1 beyond 20 mm of aluminium, as the calculator says', () => {
     const fit = core.fitMeasurement(tube, { ...measured, hvl1: '30' });
-    const report = runCalc([...tubeArgs(tube), '--match-hvl1', '30']);
-    assert.equal(report.status, 1);
-    assert.ok(fit.rejection && report.stderr.includes(`--match-hvl1: ${fit.rejection.ja}\n`), report.stderr);
+    assert.equal(fit.rejection?.code, 'Hvl1AboveReach');
+    assertSaid(fit.rejection, [...tubeArgs(tube), '--match-hvl1', '30'], '--match-hvl1');
     assert.equal(fit.beam, null);
   });
 });
@@ -249,23 +260,27 @@ describe('numbers as the desktop reads and writes them', () => {
 });
 
 describe('damaged data files', () => {
-  const original = () => dataFiles();
+  const replaced = (bytes, from, to) => Buffer.from(bytes.toString('latin1').replace(from, to), 'latin1');
   const damaged = [
-    ['a coefficient table cut short', (f) => ({ ...f, coefficients: f.coefficients.subarray(0, f.coefficients.length / 2) }), 'Mus2018.dat'],
-    ['a coefficient that is not a number',
-      (f) => ({ ...f, coefficients: Buffer.from(f.coefficients.toString('latin1').replace('1.78157E+05', '1.7815xE+05'), 'latin1') }),
-      'Mus2018.dat'],
-    ['no coefficient table', (f) => ({ ...f, coefficients: null }), 'Mus2018.dat'],
-    ['a quality missing', (f) => ({ ...f, qualities: Buffer.from(f.qualities.toString('utf8').replace(/^RQR10\t.*\n?/m, '')) }), 'rqr-qualities.tsv'],
-    ['a quality with a comma decimal', (f) => ({ ...f, qualities: Buffer.from(f.qualities.toString('utf8').replace(/^(RQR5\t\d+\t\d+)\./m, '$1,')) }), 'rqr-qualities.tsv'],
-    ['no qualities', (f) => ({ ...f, qualities: null }), 'rqr-qualities.tsv'],
+    ['a coefficient table cut short', (f) => ({ ...f, coefficients: f.coefficients.subarray(0, f.coefficients.length / 2) }),
+      'CoefficientFileEndsEarly'],
+    ['a coefficient that is not a number', (f) => ({ ...f, coefficients: replaced(f.coefficients, '1.78157E+05', '1.7815xE+05') }),
+      'CoefficientItemNotNumber'],
+    ['no coefficient table', (f) => ({ ...f, coefficients: null }), 'CoefficientFileMissing'],
+    ['a quality missing', (f) => ({ ...f, qualities: replaced(f.qualities, /^RQR10\t.*\n?/m, '') }), 'QualityFileEndsEarly'],
+    ['a quality with a comma decimal', (f) => ({ ...f, qualities: replaced(f.qualities, /^(RQR5\t\d+\t\d+)\./m, '$1,') }),
+      'QualityNotNumber'],
+    ['no qualities', (f) => ({ ...f, qualities: null }), 'QualityFileMissing'],
   ];
-  for (const [name, damage, file] of damaged)
+  for (const [name, damage, code] of damaged)
     test(`${name}: no core, a message that names the file`, async () => {
-      const files = damage(original());
+      const files = damage(dataFiles());
+      const file = code.startsWith('Coefficient') ? 'Mus2018.dat' : 'rqr-qualities.tsv';
       await assert.rejects(api.createCore(factory, files, wasmBinary), (error) => {
         assert.ok(error instanceof api.CoreLoadError, String(error));
-        assert.ok(typeof error.detail === 'object' && error.detail.ja.includes(file), error.detail.ja);
+        assert.equal(error.detail.code, code);
+        assert.ok(error.detail.ja.includes(file) && error.detail.en.includes(file), `${error.detail.ja} / ${error.detail.en}`);
+        assert.equal(error.message, error.detail.en);
         return true;
       });
     });

@@ -14,11 +14,13 @@ export interface Conditions {
 }
 
 // A warning, refusal or message from the core: a stable code (the enum's name, e.g.
-// "MaxVoltage"), the numbers it needs, and its wording in both languages from the core's
-// catalogue (the page only picks one; it never words a code itself).
+// "MaxVoltage"), the numbers and texts it needs (a data file's name and path, the line), and its
+// wording in both languages from the core's catalogue (the page only picks one; it never words a
+// code itself).
 export interface CoreMessage {
   code: string;
   values: number[];
+  texts: string[];
   ja: string;
   en: string;
   field?: 'kv' | 'angle' | 'inherent' | 'al' | 'cu'; // the condition a correction/refusal concerns
