@@ -5,7 +5,7 @@ import { CoreLoadError, loadCore, type Beam, type Conditions, type Core, type Co
 import { figuresTsv, FigureFormat, beamColumn, differenceColumn, figureKeys, renderFigures, type FigureColumn } from './figures';
 import { download, spectraCsv } from './csv';
 import { MeasurementForm } from './measurement';
-import { beamName, waveformName, worded } from './names';
+import { beamName, shortest, waveformName, worded } from './names';
 import {
   conditionFields, maximumPins, quantities, queryFromState, stateFromQuery, waveforms,
   type ConditionField, type PageState, type Quantity,
@@ -27,12 +27,14 @@ function setText(element: HTMLElement, content: string): void {
 
 // The sliders span what a teaching beam needs; the boxes take any number, so that a value out
 // of range can be typed and then corrected by the core with its warning.
-const sliders: Record<ConditionField, { min: number; max: number; step: number; unit: string }> = {
-  kv: { min: 30, max: 150, step: 1, unit: 'kV' },
-  angle: { min: 1, max: 90, step: 1, unit: '°' },
-  inherent: { min: 1, max: 10, step: 0.1, unit: 'mm Al' },
-  al: { min: 0, max: 20, step: 0.1, unit: 'mm Al' },
-  cu: { min: 0, max: 2, step: 0.01, unit: 'mm Cu' },
+// A box shows its value to the decimals of the desktop's boxes (an aluminium found by a fit
+// has more); the beam keeps the value whole.
+const sliders: Record<ConditionField, { min: number; max: number; step: number; decimals: number; unit: string }> = {
+  kv: { min: 30, max: 150, step: 1, decimals: 1, unit: 'kV' },
+  angle: { min: 1, max: 90, step: 1, decimals: 1, unit: '°' },
+  inherent: { min: 1, max: 10, step: 0.1, decimals: 2, unit: 'mm Al' },
+  al: { min: 0, max: 20, step: 0.1, decimals: 2, unit: 'mm Al' },
+  cu: { min: 0, max: 2, step: 0.01, decimals: 2, unit: 'mm Cu' },
 };
 
 // The live beam in light red; the pins in colours that stand apart from it and from each other.
@@ -74,6 +76,7 @@ class Explorer {
     this.recomputePins();
     byId('explorer').hidden = false; // first, so that the charts are made at their size
     this.applyLanguage();
+    if (this.solved) this.showTab('quality-tab', 'quality-panel', 'waveform-tab', 'waveform-panel');
     history.replaceState(null, '', queryFromState(this.state));
     window.addEventListener('popstate', () => {
       this.state = stateFromQuery(location.search, this.state.lang);
@@ -261,9 +264,9 @@ class Explorer {
   private showConditions(): void {
     const computed = this.live.computed;
     for (const field of conditionFields) {
-      const value = String(computed[field]);
-      setValue(byId<HTMLInputElement>(`${field}-box`), value);
-      setValue(byId<HTMLInputElement>(`${field}-slider`), value);
+      const value = computed[field];
+      setValue(byId<HTMLInputElement>(`${field}-box`), shortest(Number(value.toFixed(sliders[field].decimals))));
+      setValue(byId<HTMLInputElement>(`${field}-slider`), String(value));
     }
     setValue(byId<HTMLSelectElement>('waveform'), String(computed.waveform));
   }
