@@ -3,6 +3,7 @@
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { url } from './browser.mjs';
 import { assert, boxes, check, figures, finish, noConsoleErrors, openBrowser, query, textOf, type } from './harness.mjs';
 
 const { browser, open, errors } = await openBrowser();
@@ -250,6 +251,25 @@ await check('a link opened fresh gives the same beams, and the history steps bac
   await page.goForward();
   assert.equal((await boxes(page)).cu, '0.2');
   assert.deepEqual((await figures(page)), here.live);
+});
+
+await check('a damaged coefficient table: the core\'s message on the page, no numbers', async () => {
+  // A context of its own, where no service worker answers from what it kept.
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setRequestInterception(true);
+    page.on('request', (request) => (request.url().endsWith('/data/Mus2018.dat')
+      ? request.respond({ status: 200, contentType: 'text/plain', body: 'not a table\n' })
+      : request.continue()));
+    await page.goto(url('explorer.html?lang=en'), { waitUntil: 'load' });
+    await page.waitForFunction(() => document.getElementById('load-error').textContent !== '');
+    assert.match(await textOf(page, '#load-error'), /^The computing core could not be loaded: \S/);
+    assert.equal(await page.$('[data-value]'), null);
+    assert.equal(await page.$eval('h1', (e) => e.textContent), 'Beam explorer');
+  } finally {
+    await context.close();
+  }
 });
 
 await noConsoleErrors(errors);

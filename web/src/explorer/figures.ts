@@ -100,7 +100,10 @@ export function renderFigures(table: HTMLTableElement, captions: string[], colum
     const th = headRow.cells[c + 1];
     set(th, column.title);
     if (th.title !== column.tooltip) th.title = column.tooltip;
-    if (th.style.color !== column.colour) th.style.color = column.colour;
+    if (th.dataset.colour !== column.colour) {
+      th.dataset.colour = column.colour;
+      th.style.color = column.colour;
+    }
   });
   figureKeys.forEach((key, r) => {
     const row = body.rows[r] ?? body.insertRow();
