@@ -42,10 +42,10 @@ function pinText(c: Conditions): string {
 }
 
 function pinFrom(text: string): Conditions | null {
-  const parts = text.split(',');
-  if (parts.length !== 6) return null;
-  const values = parts.slice(0, 5).map(number);
-  const w = waveform(parts[5]);
+  const fields = text.split(',');
+  if (fields.length !== 6) return null;
+  const values = fields.slice(0, 5).map(number);
+  const w = waveform(fields[5]);
   if (values.some((v) => v === null) || w === null) return null;
   const [kv, angle, inherent, al, cu] = values as number[];
   return { kv, angle, inherent, al, cu, waveform: w };
