@@ -135,6 +135,10 @@ await check('a standard quality: the beam matched, compared, and the table of ni
   assert.ok(Math.abs(model - standard) < 1e-3, `HVL1 model ${model}, standard ${standard}`);
   assert.equal(model, (await figures(page)).HVL1);
   assert.equal(await page.$eval('#quality-panel', (e) => e.hidden), false);
+  // Pinned, the beam keeps its quality's name, in the link too.
+  await page.click('#pin-button');
+  assert.match(await textOf(page, '#pin-1 .name'), /^Pin 1: RQR5 70 kV /);
+  assert.match((await query(page)).pin, /,RQR5$/);
   // Reopened from its link, the same match.
   const again = await open(`?${new URLSearchParams(await query(page))}`);
   assert.deepEqual(await figures(again), await figures(page));

@@ -275,6 +275,12 @@ class Explorer {
     setText(byId('status'), this.said.map((s) => s.prefix + worded(this.state.lang, s.message)).join(' / '));
   }
 
+  private pinName(index: number): string {
+    const label = this.state.pins[index].label;
+    const shown = label === 'measured' ? text(this.state.lang, 'measured') : label;
+    return (shown ? shown + ' ' : '') + beamName(this.state.lang, this.pinBeams[index].computed);
+  }
+
   private liveName(): string {
     const label = this.solved ? this.solved.quality.name : this.liveLabel ? text(this.state.lang, this.liveLabel) : null;
     return (label ? label + ' ' : '') + beamName(this.state.lang, this.live.computed);
@@ -336,15 +342,15 @@ class Explorer {
 
   private showPins(): void {
     const lang = this.state.lang;
-    const shown = JSON.stringify([lang, this.pinBeams.map((beam) => beam.computed)]);
+    const shown = JSON.stringify([lang, this.state.pins]);
     if (shown === this.shownPins) return;
     this.shownPins = shown;
     // The pins' own columns change only with the pins: computed once here, not on every frame.
     const reference = this.pinBeams[0] ?? null;
     this.pinColumns = this.pinBeams.map((beam, p) => ({ id: `pin${p + 1}`, title: text(lang, 'pinN', String(p + 1)),
-      tooltip: beamName(lang, beam.computed), colour: pinColours[p], cells: beamColumn(this.format, this.core, beam, reference) }));
+      tooltip: this.pinName(p), colour: pinColours[p], cells: beamColumn(this.format, this.core, beam, reference) }));
     const list = byId('pins');
-    list.replaceChildren(...this.pinBeams.map((beam, p) => {
+    list.replaceChildren(...this.pinBeams.map((_, p) => {
       const item = document.createElement('li');
       item.id = `pin-${p + 1}`;
       const swatch = document.createElement('span');
@@ -352,7 +358,7 @@ class Explorer {
       swatch.style.background = pinColours[p];
       const name = document.createElement('span');
       name.className = 'name';
-      name.textContent = `${text(lang, 'pinN', String(p + 1))}: ${beamName(lang, beam.computed)}`;
+      name.textContent = `${text(lang, 'pinN', String(p + 1))}: ${this.pinName(p)}`;
       const unpin = document.createElement('button');
       unpin.type = 'button';
       unpin.id = `unpin-${p + 1}`;
@@ -365,13 +371,15 @@ class Explorer {
   }
 
   private recomputePins(): void {
-    this.pinBeams = this.state.pins.map((pin) => this.core.computeBeam(pin));
-    this.state.pins = this.pinBeams.map((beam) => ({ ...beam.computed }));
+    this.pinBeams = this.state.pins.map((pin) => this.core.computeBeam(pin.conditions));
+    this.state.pins = this.pinBeams.map((beam, p) => ({ conditions: { ...beam.computed }, label: this.state.pins[p].label }));
   }
 
   private pin(): void {
     if (this.state.pins.length >= maximumPins || this.live.refusal) return;
-    this.state.pins.push({ ...this.live.computed });
+    // A pin keeps what the beam was found as: its standard quality, or the measurement.
+    const label = this.solved ? this.solved.quality.name : this.liveLabel ? 'measured' : null;
+    this.state.pins.push({ conditions: { ...this.live.computed }, label });
     this.recomputePins();
     this.render();
     this.push();

@@ -11,10 +11,17 @@ export const conditionFields: readonly ConditionField[] = ['kv', 'angle', 'inher
 export const waveforms: readonly Waveform[] = [1, 2, 3];
 export const maximumPins = 3;
 
+// A pinned beam, and what it was found as, if anything: a standard quality's name ("RQR5") or
+// "measured" for a fit.
+export interface Pin {
+  conditions: Conditions;
+  label: string | null;
+}
+
 export interface PageState {
   conditions: Conditions;
   quality: number | null; // the standard quality the live beam was matched to, by its number
-  pins: Conditions[];
+  pins: Pin[];
   quantity: Quantity;
   scale: Scale;
   lang: Language;
@@ -36,19 +43,24 @@ function waveform(text: string | null): Waveform | null {
   return value === 1 || value === 2 || value === 3 ? value : null;
 }
 
-// A pin is written as its six conditions in the order of the calculator's batch columns.
-function pinText(c: Conditions): string {
-  return [c.kv, c.angle, c.inherent, c.al, c.cu, c.waveform].map(String).join(',');
+// A pin is written as its six conditions in the order of the calculator's batch columns, then
+// its label if it has one.
+function pinText(pin: Pin): string {
+  const c = pin.conditions;
+  const fields = [c.kv, c.angle, c.inherent, c.al, c.cu, c.waveform].map(String);
+  return [...fields, ...(pin.label ? [pin.label] : [])].join(',');
 }
 
-function pinFrom(text: string): Conditions | null {
+function pinFrom(text: string): Pin | null {
   const fields = text.split(',');
-  if (fields.length !== 6) return null;
+  if (fields.length !== 6 && fields.length !== 7) return null;
   const values = fields.slice(0, 5).map(number);
   const w = waveform(fields[5]);
   if (values.some((v) => v === null) || w === null) return null;
   const [kv, angle, inherent, al, cu] = values as number[];
-  return { kv, angle, inherent, al, cu, waveform: w };
+  // A label is a short name; anything else is not shown.
+  const label = fields.length === 7 && /^[A-Za-z0-9]{1,16}$/.test(fields[6]) ? fields[6] : null;
+  return { conditions: { kv, angle, inherent, al, cu, waveform: w }, label };
 }
 
 export function stateFromQuery(query: string, fallbackLanguage: Language): PageState {
@@ -59,7 +71,7 @@ export function stateFromQuery(query: string, fallbackLanguage: Language): PageS
   const pins = params
     .getAll('pin')
     .map(pinFrom)
-    .filter((pin): pin is Conditions => pin !== null)
+    .filter((pin): pin is Pin => pin !== null)
     .slice(0, maximumPins);
   const quantity = quantities.find((q) => q === params.get('quantity')) ?? 'fluence';
   const lang = params.get('lang');
