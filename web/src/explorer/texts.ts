@@ -1,0 +1,113 @@
+// The page's own words in both languages, as the desktop explorer says the same things. The
+// core's warnings and refusals are not here: they arrive worded from the core's catalogue.
+import type { Language } from '../core/api';
+
+const catalogue = {
+  title: { ja: 'ビームエクスプローラ', en: 'Beam explorer' },
+  conditions: { ja: '照射条件', en: 'Exposure conditions' },
+  kv: { ja: 'Ｘ線管電圧', en: 'Tube voltage' },
+  angle: { ja: 'ターゲット角度', en: 'Target angle' },
+  inherent: { ja: '固有ろ過（Al当量）', en: 'Inherent filtration (Al equivalent)' },
+  al: { ja: 'アルミ付加フィルタ', en: 'Added aluminium filter' },
+  cu: { ja: '銅付加フィルタ', en: 'Added copper filter' },
+  waveform: { ja: '整流方式', en: 'Waveform' },
+  waveform1: { ja: '定電圧', en: 'Constant potential' },
+  waveform2: { ja: '三相12', en: 'Three-phase 12-pulse' },
+  waveform3: { ja: '単相全波', en: 'Single-phase full-wave' },
+  display: { ja: '表示と比較', en: 'Display and comparison' },
+  chart: { ja: 'グラフ', en: 'Chart' },
+  logarithmic: { ja: '対数目盛', en: 'Logarithmic scale' },
+  fluence: { ja: 'フルエンス φ(E)', en: 'Fluence φ(E)' },
+  energyFluence: { ja: 'エネルギーフルエンス ψ(E)', en: 'Energy fluence ψ(E)' },
+  airKerma: { ja: '空気カーマ k(E)', en: 'Air kerma k(E)' },
+  waterDose: { ja: '水吸収線量 d_water(E)', en: 'Absorbed dose to water d_water(E)' },
+  energyAxis: { ja: 'エネルギー [keV]', en: 'Energy [keV]' },
+  pin: { ja: 'このビームを固定', en: 'Pin this beam' },
+  unpin: { ja: '固定を外す', en: 'Unpin' },
+  copyFigures: { ja: '数値をコピー', en: 'Copy figures' },
+  saveCsv: { ja: 'データを CSV で保存', en: 'Save data as CSV' },
+  savePng: { ja: '画像を保存', en: 'Save image' },
+  live: { ja: 'ライブ', en: 'Live' },
+  pinN: { ja: '固定%1', en: 'Pin %1' },
+  liveMinusPinN: { ja: 'ライブ − 固定%1', en: 'Live − pin %1' },
+  MeanEnergy: { ja: '平均エネルギー [keV]', en: 'Mean energy [keV]' },
+  HVL1: { ja: '第1半価層 [mm Al]', en: 'First half-value layer [mm Al]' },
+  HVL2: { ja: '第2半価層 [mm Al]', en: 'Second half-value layer [mm Al]' },
+  HomogeneityCoefficient: { ja: '均等度（第1半価層／第2半価層）', en: 'Homogeneity coefficient (HVL1 / HVL2)' },
+  EffectiveEnergy: { ja: '実効エネルギー [keV]', en: 'Effective energy [keV]' },
+  TotalFluence: { ja: '全フルエンス Φ [1/cm²]', en: 'Total fluence Φ [1/cm²]' },
+  TotalEnergyFluence: { ja: '全エネルギーフルエンス Ψ [keV/cm²]', en: 'Total energy fluence Ψ [keV/cm²]' },
+  TotalAirKerma: { ja: '空気カーマ Ka [Gy]', en: 'Air kerma Ka [Gy]' },
+  Exposure: { ja: '照射線量 X [C/kg]', en: 'Exposure X [C/kg]' },
+  TotalWaterDose: { ja: '水吸収線量 D_water [Gy]', en: 'Absorbed dose to water D_water [Gy]' },
+  RelativeOutput: { ja: '1 mAs あたりの相対出力（固定1 = 1）', en: 'Relative output per mAs (pin 1 = 1)' },
+  waveformPanel: { ja: '整流波形', en: 'Waveform' },
+  waveformVoltage: { ja: '管電圧', en: 'Tube voltage' },
+  phaseAxis: { ja: '電源の位相 [度]', en: 'Mains phase [degrees]' },
+  voltageAxis: { ja: '管電圧 / ピーク', en: 'Voltage / peak' },
+  qualityPanel: { ja: '基準線質との比較', en: 'Comparison with the standard quality' },
+  quality: { ja: '基準線質', en: 'Standard quality' },
+  none: { ja: 'なし', en: 'None' },
+  qualityTable: { ja: 'RQR 一覧', en: 'RQR table' },
+  qualityTableOpen: { ja: 'RQR 一覧…', en: 'RQR table…' },
+  qualityTableTube: {
+    ja: 'ターゲット角度 %1°、固有ろ過 %2 mm Al、銅付加フィルタ %3 mm、定電圧',
+    en: 'Target angle %1°, inherent filtration %2 mm Al, added copper %3 mm, constant potential',
+  },
+  standardOf: { ja: '%1 の規格値', en: '%1 standard' },
+  standard: { ja: '規格値', en: 'Standard' },
+  model: { ja: 'モデル', en: 'Model' },
+  modelMinusStandard: { ja: 'モデル − 規格', en: 'Model − standard' },
+  homogeneity: { ja: '均等度', en: 'Homogeneity coefficient' },
+  aluminium: { ja: 'アルミ付加フィルタ [mm]', en: 'Added aluminium [mm]' },
+  qName: { ja: '線質', en: 'Quality' },
+  qKv: { ja: '管電圧 [kV]', en: 'Tube voltage [kV]' },
+  qStandardHvl1: { ja: '規格の第1半価層 [mm Al]', en: 'Standard HVL1 [mm Al]' },
+  qStandardH: { ja: '規格の均等度', en: 'Standard h' },
+  qAluminium: { ja: '求めたアルミ付加フィルタ [mm]', en: 'Added Al found [mm]' },
+  qModelHvl1: { ja: 'モデルの第1半価層 [mm Al]', en: 'Model HVL1 [mm Al]' },
+  qModelHvl2: { ja: 'モデルの第2半価層 [mm Al]', en: 'Model HVL2 [mm Al]' },
+  qModelH: { ja: 'モデルの均等度', en: 'Model h' },
+  qHvl1Difference: { ja: '第1半価層の差（モデル − 規格）', en: 'HVL1: model − standard' },
+  qHDifference: { ja: '均等度の差（モデル − 規格）', en: 'h: model − standard' },
+  copyTable: { ja: '表をコピー', en: 'Copy table' },
+  close: { ja: '閉じる', en: 'Close' },
+  measurementOpen: { ja: '実測値から求める…', en: 'Fit a measurement…' },
+  measurement: { ja: '実測値から求める', en: 'Fit a measurement' },
+  measured: { ja: '実測', en: 'Measured' },
+  modelMinusMeasured: { ja: 'モデル − 実測', en: 'Model − measured' },
+  optional: { ja: '任意', en: 'optional' },
+  airKermaEntry: { ja: '空気カーマ', en: 'Air kerma' },
+  kermaUnit: { ja: '空気カーマの単位', en: 'Unit of the air kerma' },
+  distance: { ja: '測定距離 [cm]', en: 'Distance [cm]' },
+  measurementNote: {
+    ja: 'ターゲット角度、固有ろ過と銅付加フィルタはエクスプローラの値のまま、第1半価層が実測値になるアルミ付加フィルタを求めます。',
+    en: 'The target angle, inherent filtration and added copper stay those of the explorer; the added aluminium is found that gives the measured first half-value layer.',
+  },
+  fit: { ja: '求める', en: 'Fit' },
+  language: { ja: '言語', en: 'Language' },
+  readoutHint: { ja: 'グラフ上の値', en: 'Value under the pointer' },
+  loadFailed: { ja: '計算部を読み込めませんでした', en: 'The computing core could not be loaded' },
+  home: { ja: 'トップへ', en: 'Home' },
+} as const;
+
+export type TextKey = keyof typeof catalogue;
+
+// The text of a key in a language, each %1, %2 … replaced by the given texts in turn.
+export function text(lang: Language, key: TextKey, ...args: string[]): string {
+  let result: string = catalogue[key][lang];
+  args.forEach((arg, i) => {
+    result = result.split(`%${i + 1}`).join(arg);
+  });
+  return result;
+}
+
+// The first of Japanese and English among the browser's languages; English for a reader of neither.
+export function preferredLanguage(languages: readonly string[]): Language {
+  for (const tag of languages) {
+    const primary = tag.toLowerCase().split('-')[0];
+    if (primary === 'ja') return 'ja';
+    if (primary === 'en') return 'en';
+  }
+  return 'en';
+}
