@@ -21,8 +21,9 @@ QString WaveformName(Waveform waveform);
 // aluminium).
 QString BeamName(const BeamConditions& conditions);
 
-// A warning of the core in the explorer's language: a correction or a rejection of conditions, a
-// measurement that cannot be used, a first half-value layer that no added aluminium reaches.
+// A message of the core in the explorer's language: a correction or a rejection of conditions, a
+// measurement that cannot be used, a first half-value layer that no added aluminium reaches, a
+// file of standard qualities that cannot be read.
 QString WarningText(const Message& warning);
 
 // The figures' rows, top to bottom.
