@@ -399,13 +399,14 @@ void ExplorerTest::relativeOutputIsTheCalculatorsRatio() {
     };
     const CalculatorReport a = RunCalculator(live), b = RunCalculator(reference);
     QVERIFY(a.ran && b.ran);
-    const double ratio = output(a) / output(b);
+    // Per mAs, the single-phase tube's output is over its mean current.
+    const double ratio = output(a) / output(b) / MeanTubeCurrent(Waveform::SinglePhaseFullWave);
     QVERIFY(ratio > 0 && ratio < 1);
     QCOMPARE(Shown(explorer, Figure::RelativeOutput, 0), QString::number(ratio, 'f', 3));
     // The differences column: live over this pin.
     QCOMPARE(Shown(explorer, Figure::RelativeOutput, 2), QString::number(ratio, 'f', 3));
     QCOMPARE(RelativeOutput(explorer.Live(), explorer.Pinned(0)),
-             explorer.Live().UnnormalisedAirKerma / explorer.Pinned(0).UnnormalisedAirKerma);
+             explorer.Live().AirKermaPerMas / explorer.Pinned(0).AirKermaPerMas);
 }
 
 void ExplorerTest::typedOutOfRangeIsCorrectedInTheStatusLine_data() {
