@@ -35,6 +35,10 @@ HvlMatch MatchHvl1(std::shared_ptr<const CoefficientTable> table, const BeamCond
         return match;
     }
     if (std::isnan(targetHvl1)) return match;
+    if (targetHvl1 <= 0) {
+        match.Reach = HvlReach::NotPositive;
+        return match;
+    }
 
     BeamSnapshot hardest = beamAt(MaxMatchedAluminium);
     match.SoftestHVL1 = match.Beam.Quality.HVL1;
@@ -118,6 +122,8 @@ std::optional<std::string> MatchWarning(const HvlMatch& match) {
                    " mm Al を超えています（Al 20 mm の値）";
         case HvlReach::NoTarget:
             return NoHvl1Warning;
+        case HvlReach::NotPositive:
+            return NonPositiveHvl1Warning;
         case HvlReach::Rejected:
             return match.Beam.Rejection;
     }

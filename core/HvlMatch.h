@@ -18,10 +18,11 @@ inline constexpr double HvlMatchTolerance = 0.0005;
 
 enum class HvlReach {
     Matched,
-    TooSoft,   // the target is below the HVL1 of the tube with no added aluminium
-    TooHard,   // the target is above the HVL1 behind 20 mm of added aluminium
-    NoTarget,  // the target is not a number
-    Rejected,  // the conditions cannot be computed (Beam.Rejection says why)
+    TooSoft,      // the target is below the HVL1 of the tube with no added aluminium
+    TooHard,      // the target is above the HVL1 behind 20 mm of added aluminium
+    NoTarget,     // the target is not a number
+    NotPositive,  // the target is 0 or below: no beam has such a half-value layer
+    Rejected,     // the conditions cannot be computed (Beam.Rejection says why)
 };
 
 struct HvlMatch {
@@ -53,5 +54,6 @@ HvlMatch MatchReferenceQuality(std::shared_ptr<const CoefficientTable> table,
 std::optional<std::string> MatchWarning(const HvlMatch& match);
 
 inline constexpr const char* NoHvl1Warning = "第1半価層に数値を入力して下さい";
+inline constexpr const char* NonPositiveHvl1Warning = "第1半価層は 0 mm Al より大きくして下さい";
 
 }  // namespace kivora

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/NumberText.h"
+#include "core/TubeOutput.h"
 
 namespace kivora {
 namespace {
@@ -68,6 +69,10 @@ MeasurementFit FitMeasurement(std::shared_ptr<const CoefficientTable> table,
         fit.Rejection = NoHvl1Warning;
         return fit;
     }
+    if (!(*hvl1 > 0)) {
+        fit.Rejection = NonPositiveHvl1Warning;
+        return fit;
+    }
     const Entry hvl2 = ReadEntry(measured.HVL2, "第2半価層", " mm Al", false);
     const Entry kerma = ReadEntry(measured.AirKerma, "空気カーマ", "", false);
     const bool perMas = kerma.Value && measured.Unit == KermaUnit::MicroGrayPerMas;
@@ -78,6 +83,12 @@ MeasurementFit FitMeasurement(std::shared_ptr<const CoefficientTable> table,
             fit.Rejection = entry->Rejection;
             return fit;
         }
+    // Aluminium hardens the beam that passes it, so the second half-value layer is never the
+    // thinner (h ≤ 1).
+    if (hvl2.Value && *hvl2.Value < *hvl1) {
+        fit.Rejection = ThinnerHvl2Warning;
+        return fit;
+    }
 
     HvlMatch match = MatchHvl1(std::move(table), tube, *hvl1);
     if (const auto warning = MatchWarning(match)) {
@@ -99,6 +110,7 @@ MeasurementFit FitMeasurement(std::shared_ptr<const CoefficientTable> table,
             perMas ? ExactText(*kerma.Value * *mas.Value * 1e-6) : measured.AirKerma;
         fit.AirKerma = ParseNumber(text);
         fit.Distance = distance.Value;
+        if (perMas) fit.OutputAtOneMetre = ToOneMetre(*kerma.Value, *distance.Value);
         fit.Totals = ScaleTotals(fit.Match.Beam.State, 3, text);
     }
     return fit;

@@ -6,7 +6,8 @@
 // The air kerma is that at the point of measurement: typed in Gy, or in µGy/mAs together with
 // the mAs and the distance of the measurement, when it is K = (µGy/mAs)·mAs·1×10⁻⁶ Gy. The five
 // totals are those of the beam at that same point; the distance is kept with them to say where
-// that is, and no inverse-square law is applied.
+// that is. A reading in µGy/mAs is also moved to 1 m by the inverse square: the tube's output,
+// from which the tube can be calibrated (CalibrateTube).
 
 #include <memory>
 #include <optional>
@@ -42,10 +43,13 @@ struct MeasurementFit {
     std::optional<double> HomogeneityDifference;  // model − measured
     std::optional<double> AirKerma;               // Gy at the point of measurement
     std::optional<double> Distance;               // cm, with µGy/mAs
+    std::optional<double> OutputAtOneMetre;       // µGy/mAs, with µGy/mAs
     // The five totals of the fitted beam at that air kerma: ScaleTotals with quantity 3 (Ka)
     // typed as the air kerma text in Gy (the one typed, or K written out in full precision).
     std::optional<SummaryTexts> Totals;
 };
+
+inline constexpr const char* ThinnerHvl2Warning = "第2半価層は第1半価層以上にして下さい";
 
 // The tube's conditions are those of MatchHvl1 (its AddedAluminium unused).
 MeasurementFit FitMeasurement(std::shared_ptr<const CoefficientTable> table,
