@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "core/NumberText.h"
-#include "core/TubeOutput.h"
 
 namespace kivora {
 namespace {
@@ -110,7 +109,8 @@ MeasurementFit FitMeasurement(std::shared_ptr<const CoefficientTable> table,
             perMas ? ExactText(*kerma.Value * *mas.Value * 1e-6) : measured.AirKerma;
         fit.AirKerma = ParseNumber(text);
         fit.Distance = distance.Value;
-        if (perMas) fit.OutputAtOneMetre = ToOneMetre(*kerma.Value, *distance.Value);
+        if (perMas)
+            fit.Reading = TubeReading{fit.Match.Beam.Computed, *kerma.Value, *distance.Value};
         fit.Totals = ScaleTotals(fit.Match.Beam.State, 3, text);
     }
     return fit;

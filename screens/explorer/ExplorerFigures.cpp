@@ -88,7 +88,7 @@ constexpr Places kQualityPlaces[] = {
     {&BeamQuality::MeanEnergy, 1},
     {&BeamQuality::HVL1, 3},
     {&BeamQuality::HVL2, 3},
-    {&BeamQuality::Homogeneity, 2},
+    {&BeamQuality::Homogeneity, HomogeneityDecimals},
     {&BeamQuality::EffectiveEnergy, 1},
 };
 
@@ -215,13 +215,13 @@ QString QualityCaption(QualityColumn column) {
 
 QStringList QualityTexts(const ReferenceQuality& quality, const HvlMatch& match) {
     QStringList texts{QString::fromStdString(quality.Name()), Shortest(quality.TubeVoltage),
-                      Fixed(quality.HVL1, 3), Fixed(quality.Homogeneity, 2)};
+                      Fixed(quality.HVL1, 3), Fixed(quality.Homogeneity, HomogeneityDecimals)};
     if (const auto warning = MatchWarning(match)) return texts << WarningText(*warning);
     const BeamQuality& model = match.Beam.Quality;
     return texts << QString::number(match.Aluminium, 'f', 3) << Fixed(model.HVL1, 3)
-                 << Fixed(model.HVL2, 3) << Fixed(model.Homogeneity, 2)
+                 << Fixed(model.HVL2, 3) << Fixed(model.Homogeneity, HomogeneityDecimals)
                  << SignedDifference(model.HVL1, quality.HVL1, 3)
-                 << SignedDifference(model.Homogeneity, quality.Homogeneity, 2);
+                 << SignedDifference(model.Homogeneity, quality.Homogeneity, HomogeneityDecimals);
 }
 
 QString FitCaption(FitRow row) {
@@ -258,13 +258,13 @@ std::vector<QStringList> FitColumns(const MeasurementFit& fit) {
         return value ? Fixed(*value, decimals) : kDash;
     };
     measured << kDash << Fixed(fit.MeasuredHVL1, 3) << dash(fit.MeasuredHVL2, 3)
-             << dash(fit.MeasuredHomogeneity, 2);
+             << dash(fit.MeasuredHomogeneity, HomogeneityDecimals);
     model << QString::number(fit.Match.Aluminium, 'f', 3) << Fixed(beam.HVL1, 3)
-          << Fixed(beam.HVL2, 3) << Fixed(beam.Homogeneity, 2);
+          << Fixed(beam.HVL2, 3) << Fixed(beam.Homogeneity, HomogeneityDecimals);
     difference << kDash << SignedDifference(beam.HVL1, fit.MeasuredHVL1, 3)
                << (fit.MeasuredHVL2 ? SignedDifference(beam.HVL2, *fit.MeasuredHVL2, 3) : kDash)
                << (fit.MeasuredHomogeneity
-                       ? SignedDifference(beam.Homogeneity, *fit.MeasuredHomogeneity, 2)
+                       ? SignedDifference(beam.Homogeneity, *fit.MeasuredHomogeneity, HomogeneityDecimals)
                        : kDash);
     for (int k = 0; k < SummaryQuantityCount; ++k) {
         const bool kerma = k == 2;

@@ -140,13 +140,14 @@ TEST(MeasuredBeam, TheTotalsAreTheSummarysConversionOfTheAirKerma) {
         EXPECT_EQ(*fit.Totals, ScaleTotals(fit.Match.Beam.State, 3, c.inGray)) << c.inGray;
         EXPECT_DOUBLE_EQ(*fit.AirKerma, ParseNumber(c.inGray));
         EXPECT_EQ(fit.Distance, c.distance);
-        EXPECT_EQ(fit.OutputAtOneMetre.has_value(), c.distance.has_value());
+        EXPECT_EQ(fit.Reading.has_value(), c.distance.has_value());
         EXPECT_EQ((*fit.Totals)[2], FormatScientific(ParseNumber(c.inGray)));
     }
 }
 
-// A reading per mAs is the tube's output; taken at 150 cm it is 2.25 times less than at 1 m.
-TEST(MeasuredBeam, AReadingPerMasIsMovedToOneMetre) {
+// A reading per mAs is the output of the fitted beam at its distance: a tube calibrated from it
+// gives 2.25 times as much at 1 m as at 150 cm.
+TEST(MeasuredBeam, AReadingPerMasIsTheFittedBeamsOutput) {
     const MeasurementFit fit = FitMeasurement(Table(), Tube80,
                                               {.HVL1 = "3.2",
                                                .AirKerma = "20",
@@ -154,7 +155,13 @@ TEST(MeasuredBeam, AReadingPerMasIsMovedToOneMetre) {
                                                .Mas = "10",
                                                .Distance = "150"});
     ASSERT_EQ(fit.Rejection, std::nullopt);
-    EXPECT_DOUBLE_EQ(*fit.OutputAtOneMetre, 45);
+    ASSERT_TRUE(fit.Reading);
+    EXPECT_EQ(fit.Reading->Output, 20);
+    EXPECT_EQ(fit.Reading->Distance, 150);
+    EXPECT_EQ(fit.Reading->Beam.Conditions.AddedAluminium, fit.Match.Aluminium);
+    const auto tube = CalibrateTube(Table(), *fit.Reading);
+    ASSERT_TRUE(tube);
+    EXPECT_NEAR(OutputAtOneMetre(*tube, fit.Match.Beam), 45, 1e-12);
     EXPECT_DOUBLE_EQ(*fit.AirKerma, 2e-4) << "the air kerma stays that at the point measured";
 }
 
@@ -168,7 +175,7 @@ TEST(MeasuredBeam, HalfValueLayersAloneAreFittedWhateverTheKermaUnit) {
         EXPECT_EQ(fit.Match.Reach, HvlReach::Matched);
         EXPECT_EQ(fit.MeasuredHomogeneity, 1.0);
         EXPECT_EQ(fit.AirKerma, std::nullopt);
-        EXPECT_EQ(fit.OutputAtOneMetre, std::nullopt);
+        EXPECT_FALSE(fit.Reading);
         EXPECT_EQ(fit.Totals, std::nullopt);
     }
 }

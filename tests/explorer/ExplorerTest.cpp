@@ -274,7 +274,7 @@ void ExplorerTest::figuresAreTheCalculatorsAfterDragging() {
     } quality[] = {{Figure::MeanEnergy, "MeanEnergy", 1},
                    {Figure::HVL1, "HVL1", 3},
                    {Figure::HVL2, "HVL2", 3},
-                   {Figure::Homogeneity, "HomogeneityCoefficient", 2},
+                   {Figure::Homogeneity, "HomogeneityCoefficient", HomogeneityDecimals},
                    {Figure::EffectiveEnergy, "EffectiveEnergy", 1}};
     for (const auto& row : quality) {
         const QString shown = Shown(explorer, row.figure, 0);
@@ -352,7 +352,7 @@ void ExplorerTest::pinsAndTheirDifferences() {
     // live − pin 2 (the 100 kV beam): the difference of the values shown.
     for (const auto& [figure, decimals] :
          {std::pair{Figure::MeanEnergy, 1}, std::pair{Figure::HVL1, 3}, std::pair{Figure::HVL2, 3},
-          std::pair{Figure::Homogeneity, 2}}) {
+          std::pair{Figure::Homogeneity, HomogeneityDecimals}}) {
         const double live = Shown(explorer, figure, 0).toDouble();
         const double pinned = Shown(explorer, figure, 2).toDouble();
         const QString difference = Shown(explorer, figure, 4);
@@ -602,13 +602,13 @@ void ExplorerTest::qualityChosenIsTheCalculators() {
     QCOMPARE(live.AddedAluminium, beam["MatchedAluminium"].toDouble());
     QCOMPARE(calc.json["quality"].toObject()["Name"].toString(), "RQR" + QString::number(number));
     const QString hvl2 = QString::number(beam["HVL2"].toDouble(), 'f', 3);
-    const QString homogeneity = QString::number(beam["HomogeneityCoefficient"].toDouble(), 'f', 2);
+    const QString homogeneity = QString::number(beam["HomogeneityCoefficient"].toDouble(), 'f', HomogeneityDecimals);
     QCOMPARE(Compared(explorer, 1, 1), hvl2);
     QCOMPARE(Shown(explorer, Figure::HVL2, 0), hvl2);
-    QCOMPARE(Compared(explorer, 2, 0), QString::number(quality.Homogeneity, 'f', 2));
+    QCOMPARE(Compared(explorer, 2, 0), QString::number(quality.Homogeneity, 'f', HomogeneityDecimals));
     QCOMPARE(Compared(explorer, 2, 1), homogeneity);
     QCOMPARE(Compared(explorer, 2, 2).toDouble(),
-             homogeneity.toDouble() - QString::number(quality.Homogeneity, 'f', 2).toDouble());
+             homogeneity.toDouble() - QString::number(quality.Homogeneity, 'f', HomogeneityDecimals).toDouble());
     QCOMPARE(Compared(explorer, 3, 1),
              QString::number(beam["MatchedAluminium"].toDouble(), 'f', 3));
     const QJsonObject formatted = calc.json["formatted"].toObject();
@@ -819,7 +819,7 @@ void ExplorerTest::measurementFitIsTheCalculators() {
         const double difference = hvl2.toDouble() - measured.hvl2.toDouble();
         QVERIFY(std::abs(Fitted(explorer, FitRow::HVL2, 2).toDouble() - difference) < 1e-9);
         const double homogeneity = measured.hvl1.toDouble() / measured.hvl2.toDouble();
-        QCOMPARE(Fitted(explorer, FitRow::Homogeneity, 0), QString::number(homogeneity, 'f', 2));
+        QCOMPARE(Fitted(explorer, FitRow::Homogeneity, 0), QString::number(homogeneity, 'f', HomogeneityDecimals));
     }
 
     // The five totals of the fitted beam at the measured air kerma, as the summary scales them.
