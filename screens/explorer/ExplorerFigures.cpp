@@ -38,6 +38,8 @@ constexpr const char* kWarnings[] = {
     // A measurement that cannot be used.
     QT_TRANSLATE_NOOP("kivora::BeamExplorer", "第1半価層を入力して下さい"),
     QT_TRANSLATE_NOOP("kivora::BeamExplorer", "第1半価層に数値を入力して下さい"),
+    QT_TRANSLATE_NOOP("kivora::BeamExplorer", "第1半価層は 0 mm Al より大きくして下さい"),
+    QT_TRANSLATE_NOOP("kivora::BeamExplorer", "第2半価層は第1半価層以上にして下さい"),
     QT_TRANSLATE_NOOP("kivora::BeamExplorer", "第2半価層に数値を入力して下さい"),
     QT_TRANSLATE_NOOP("kivora::BeamExplorer", "第2半価層は 0 mm Al より大きくして下さい"),
     QT_TRANSLATE_NOOP("kivora::BeamExplorer", "空気カーマに数値を入力して下さい"),
@@ -94,6 +96,11 @@ constexpr Places kQualityPlaces[] = {
 
 QString Ratio(double ratio) { return ratio > 0 ? QString::number(ratio, 'f', 3) : kDash; }
 
+QString Scientific(double value) {
+    const QString text = QString::fromStdString(FormatScientific(value));
+    return text.isEmpty() ? kDash : text;
+}
+
 }  // namespace
 
 QString WaveformName(Waveform waveform) {
@@ -149,29 +156,39 @@ QString FigureCaption(Figure figure) {
         case Figure::Fluence:
             return Texts::tr("全フルエンス Φ [1/cm²]");
         case Figure::EnergyFluence:
-            return Texts::tr("全エネルギーフルエンス Ψ [keV/cm²]");
+            return Texts::tr("全エネルギーフルエンス Ψ [keV/cm²]（10⁸ 光子/cm² あたり）");
         case Figure::AirKerma:
-            return Texts::tr("空気カーマ Ka [Gy]");
+            return Texts::tr("空気カーマ Ka [Gy]（10⁸ 光子/cm² あたり）");
         case Figure::Exposure:
-            return Texts::tr("照射線量 X [C/kg]");
+            return Texts::tr("照射線量 X [C/kg]（10⁸ 光子/cm² あたり）");
         case Figure::WaterDose:
-            return Texts::tr("水吸収線量 D_water [Gy]");
+            return Texts::tr("水吸収線量 D_water [Gy]（10⁸ 光子/cm² あたり）");
         case Figure::RelativeOutput:
             return Texts::tr("1 mAs あたりの相対出力（固定1 = 1）");
+        case Figure::OutputPerMas:
+            return Texts::tr("出力 [µGy/mAs]（1 m）");
+        case Figure::DoseAirKerma:
+            return Texts::tr("空気カーマ [Gy]（設定の mAs・距離）");
+        case Figure::DoseExposure:
+            return Texts::tr("照射線量 [C/kg]（設定の mAs・距離）");
+        case Figure::DoseWaterDose:
+            return Texts::tr("水吸収線量 [Gy]（設定の mAs・距離）");
     }
     return {};
 }
 
-QStringList FigureTexts(const BeamSnapshot& beam, const BeamSnapshot* reference) {
+QStringList FigureTexts(const BeamSnapshot& beam, const BeamSnapshot* reference,
+                        const DoseSetting& dose) {
     QStringList texts;
     const bool computed = !beam.Rejection;
     for (const Places& places : kQualityPlaces)
         texts << (computed ? Fixed(beam.Quality.*places.field, places.decimals) : kDash);
-    for (const double total : beam.Totals) {
-        const QString text = computed ? QString::fromStdString(FormatScientific(total)) : QString();
-        texts << (text.isEmpty() ? kDash : text);
-    }
+    for (const double total : beam.Totals) texts << (computed ? Scientific(total) : kDash);
     texts << (reference ? Ratio(RelativeOutput(beam, *reference)) : kDash);
+    texts << Fixed(OutputAtOneMetre(dose.Tube, beam), 1);
+    const std::optional<BeamDose> at = DoseAt(dose.Tube, beam, dose.Mas, dose.Distance);
+    texts << (at ? Scientific(at->AirKerma) : kDash) << (at ? Scientific(at->Exposure) : kDash)
+          << (at ? Scientific(at->WaterDose) : kDash);
     return texts;
 }
 
@@ -184,6 +201,7 @@ QStringList DifferenceTexts(const BeamSnapshot& live, const BeamSnapshot& pin) {
                            : kDash);
     for (int total = 0; total < SummaryQuantityCount; ++total) texts << kDash;
     texts << Ratio(RelativeOutput(live, pin));
+    while (texts.size() < FigureCount) texts << kDash;
     return texts;
 }
 
@@ -234,21 +252,25 @@ QString FitCaption(FitRow row) {
             return FigureCaption(Figure::HVL2);
         case FitRow::Homogeneity:
             return FigureCaption(Figure::Homogeneity);
+        // The fitted beam's totals are at the air kerma measured, not per 10⁸ photons/cm².
         case FitRow::Fluence:
             return FigureCaption(Figure::Fluence);
         case FitRow::EnergyFluence:
-            return FigureCaption(Figure::EnergyFluence);
+            return Texts::tr("全エネルギーフルエンス Ψ [keV/cm²]");
         case FitRow::AirKerma:
-            return FigureCaption(Figure::AirKerma);
+            return Texts::tr("空気カーマ Ka [Gy]");
         case FitRow::Exposure:
-            return FigureCaption(Figure::Exposure);
+            return Texts::tr("照射線量 X [C/kg]");
         case FitRow::WaterDose:
-            return FigureCaption(Figure::WaterDose);
+            return Texts::tr("水吸収線量 D_water [Gy]");
+        case FitRow::OutputPerMas:
+            return Texts::tr("出力 [µGy/mAs]（1 m、モデルは典型的な管球）");
     }
     return {};
 }
 
-std::vector<QStringList> FitColumns(const MeasurementFit& fit) {
+std::vector<QStringList> FitColumns(const MeasurementFit& fit,
+                                    const std::optional<TubeCalibration>& typical) {
     std::vector<QStringList> columns(3);
     QStringList& measured = columns[0];
     QStringList& model = columns[1];
@@ -264,7 +286,8 @@ std::vector<QStringList> FitColumns(const MeasurementFit& fit) {
     difference << kDash << SignedDifference(beam.HVL1, fit.MeasuredHVL1, 3)
                << (fit.MeasuredHVL2 ? SignedDifference(beam.HVL2, *fit.MeasuredHVL2, 3) : kDash)
                << (fit.MeasuredHomogeneity
-                       ? SignedDifference(beam.Homogeneity, *fit.MeasuredHomogeneity, HomogeneityDecimals)
+                       ? SignedDifference(beam.Homogeneity, *fit.MeasuredHomogeneity,
+                                          HomogeneityDecimals)
                        : kDash);
     for (int k = 0; k < SummaryQuantityCount; ++k) {
         const bool kerma = k == 2;
@@ -274,6 +297,10 @@ std::vector<QStringList> FitColumns(const MeasurementFit& fit) {
         model << (scaled.isEmpty() ? kDash : scaled);
         difference << kDash;
     }
+    measured << (fit.Reading ? Fixed(ToOneMetre(fit.Reading->Output, fit.Reading->Distance), 1)
+                             : kDash);
+    model << (typical ? Fixed(OutputAtOneMetre(*typical, fit.Match.Beam), 1) : kDash);
+    difference << kDash;
     return columns;
 }
 

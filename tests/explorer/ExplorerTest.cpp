@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScatterSeries>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTabWidget>
@@ -38,6 +39,7 @@
 
 #include "charts/ChartSeams.h"
 #include "core/Coefficients.h"
+#include "core/NumberText.h"
 #include "screens/explorer/BeamExplorer.h"
 #include "screens/explorer/ExplorerFigures.h"
 #include "screens/explorer/ExplorerTranslation.h"
@@ -236,18 +238,29 @@ class ExplorerTest : public QObject {
     void badMeasurementChangesNothing_data();
     void badMeasurementChangesNothing();
     void englishShowsNoJapanese();
+    void absoluteFiguresAreTheTubesAtTheExposureSet();
+    void aReadingPerMasCalibratesTheTubeAcrossRuns();
+    void ratiosOfABeamNotComputedAreDashes();
 
   private:
     std::shared_ptr<const CoefficientTable> table_;
+    QTemporaryDir settings_;
 };
 
 void ExplorerTest::initTestCase() {
     const CoefficientLoad load = LoadCoefficients();
     QVERIFY2(load.Table, load.Error ? load.Error->c_str() : "");
     table_ = load.Table;
+    // The tube's calibration is kept in the settings: the tests' own, never the user's.
+    QVERIFY(settings_.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
+    QSettings().clear();
 }
 
-void ExplorerTest::cleanup() { InstallExplorerTranslation(QLocale(QLocale::Japanese)); }
+void ExplorerTest::cleanup() {
+    InstallExplorerTranslation(QLocale(QLocale::Japanese));
+    QSettings().clear();
+}
 
 void ExplorerTest::figuresAreTheCalculatorsAfterDragging_data() {
     QTest::addColumn<Typed>("typed");
@@ -602,13 +615,16 @@ void ExplorerTest::qualityChosenIsTheCalculators() {
     QCOMPARE(live.AddedAluminium, beam["MatchedAluminium"].toDouble());
     QCOMPARE(calc.json["quality"].toObject()["Name"].toString(), "RQR" + QString::number(number));
     const QString hvl2 = QString::number(beam["HVL2"].toDouble(), 'f', 3);
-    const QString homogeneity = QString::number(beam["HomogeneityCoefficient"].toDouble(), 'f', HomogeneityDecimals);
+    const QString homogeneity =
+        QString::number(beam["HomogeneityCoefficient"].toDouble(), 'f', HomogeneityDecimals);
     QCOMPARE(Compared(explorer, 1, 1), hvl2);
     QCOMPARE(Shown(explorer, Figure::HVL2, 0), hvl2);
-    QCOMPARE(Compared(explorer, 2, 0), QString::number(quality.Homogeneity, 'f', HomogeneityDecimals));
+    QCOMPARE(Compared(explorer, 2, 0),
+             QString::number(quality.Homogeneity, 'f', HomogeneityDecimals));
     QCOMPARE(Compared(explorer, 2, 1), homogeneity);
     QCOMPARE(Compared(explorer, 2, 2).toDouble(),
-             homogeneity.toDouble() - QString::number(quality.Homogeneity, 'f', HomogeneityDecimals).toDouble());
+             homogeneity.toDouble() -
+                 QString::number(quality.Homogeneity, 'f', HomogeneityDecimals).toDouble());
     QCOMPARE(Compared(explorer, 3, 1),
              QString::number(beam["MatchedAluminium"].toDouble(), 'f', 3));
     const QJsonObject formatted = calc.json["formatted"].toObject();
@@ -819,7 +835,8 @@ void ExplorerTest::measurementFitIsTheCalculators() {
         const double difference = hvl2.toDouble() - measured.hvl2.toDouble();
         QVERIFY(std::abs(Fitted(explorer, FitRow::HVL2, 2).toDouble() - difference) < 1e-9);
         const double homogeneity = measured.hvl1.toDouble() / measured.hvl2.toDouble();
-        QCOMPARE(Fitted(explorer, FitRow::Homogeneity, 0), QString::number(homogeneity, 'f', HomogeneityDecimals));
+        QCOMPARE(Fitted(explorer, FitRow::Homogeneity, 0),
+                 QString::number(homogeneity, 'f', HomogeneityDecimals));
     }
 
     // The five totals of the fitted beam at the measured air kerma, as the summary scales them.
@@ -1012,4 +1029,89 @@ void ExplorerTest::englishShowsNoJapanese() {
 }
 
 QTEST_MAIN(ExplorerTest)
+// Until a reading calibrates it, the tube is the typical one: every beam's output at 1 m and what
+// it gives at the mAs and distance set, as the core computes them.
+void ExplorerTest::absoluteFiguresAreTheTubesAtTheExposureSet() {
+    BeamExplorer explorer(table_);
+    const auto typical = TypicalTube(table_);
+    QVERIFY(typical);
+    QCOMPARE(explorer.Tube().Constant, typical->Constant);
+    QVERIFY(!Find<QPushButton>(explorer, "ResetTubeButton")->isEnabled());
+    explorer.SetConditions(TypicalTubeBeam());
+    QCOMPARE(Shown(explorer, Figure::OutputPerMas, 0),
+             QString::number(SurveyOutput(TypicalTubeVoltage), 'f', 1));
+
+    explorer.SetConditions(Conditions({110, 12, 2.5, 1, 0.1, 3}));
+    explorer.PinLive();
+    explorer.SetConditions(Conditions({60, 12, 2.5, 0, 0, 1}));
+    explorer.SetExposure(25, 180);
+    const BeamSnapshot* beams[] = {&explorer.Live(), &explorer.Pinned(0)};
+    for (int column = 0; column < 2; ++column) {
+        const BeamSnapshot& beam = *beams[column];
+        const double perMas = OutputAtOneMetre(*typical, beam);
+        QCOMPARE(Shown(explorer, Figure::OutputPerMas, column), QString::number(perMas, 'f', 1));
+        const double kerma = perMas * 25 * 1e-6 * (100.0 / 180) * (100.0 / 180);
+        QCOMPARE(Shown(explorer, Figure::DoseAirKerma, column),
+                 QString::fromStdString(FormatScientific(kerma)));
+        const auto dose = DoseAt(*typical, beam, 25, 180);
+        QVERIFY(dose);
+        QCOMPARE(Shown(explorer, Figure::DoseExposure, column),
+                 QString::fromStdString(FormatScientific(dose->Exposure)));
+        QCOMPARE(Shown(explorer, Figure::DoseWaterDose, column),
+                 QString::fromStdString(FormatScientific(dose->WaterDose)));
+    }
+    // Absolute figures are compared through the output's ratio, not as differences.
+    QCOMPARE(Shown(explorer, Figure::OutputPerMas, 2), kDash);
+}
+
+// A measurement in µGy/mAs ties the model to the student's tube: the fitted beam then shows the
+// reading moved to 1 m, and the calibration lasts into the next run until it is reset.
+void ExplorerTest::aReadingPerMasCalibratesTheTubeAcrossRuns() {
+    {
+        BeamExplorer explorer(table_);
+        Fit(explorer, {90, 3, "3.4", "", "36", true, "10", "150"});
+        QVERIFY(explorer.Tube().Reading);
+        QCOMPARE(explorer.Tube().Reading->Output, 36.0);
+        QCOMPARE(explorer.Tube().Reading->Distance, 150.0);
+        QCOMPARE(Shown(explorer, Figure::OutputPerMas, 0), QString::number(36 * 1.5 * 1.5, 'f', 1));
+        QCOMPARE(Fitted(explorer, FitRow::OutputPerMas, 0), QString::number(81.0, 'f', 1));
+        QVERIFY(Find<QPushButton>(explorer, "ResetTubeButton")->isEnabled());
+        QVERIFY(Find<QLabel>(explorer, "TubeCalibration")->text().contains("36 µGy/mAs"));
+        // Other voltages and waveforms of the same tube in proportion to the model's output.
+        const BeamSnapshot measured = explorer.Live();
+        explorer.SetConditions(Conditions({70, 12, 2.5, 0, 0, 1}));
+        QCOMPARE(Shown(explorer, Figure::OutputPerMas, 0),
+                 QString::number(81 * RelativeOutput(explorer.Live(), measured), 'f', 1));
+    }
+    {
+        BeamExplorer next(table_);
+        QVERIFY2(next.Tube().Reading, "the calibration is kept between runs");
+        QCOMPARE(next.Tube().Reading->Output, 36.0);
+        Find<QPushButton>(next, "ResetTubeButton")->click();
+        QVERIFY(!next.Tube().Reading);
+        QCOMPARE(next.Tube().Constant, TypicalTube(table_)->Constant);
+    }
+    BeamExplorer reset(table_);
+    QVERIFY2(!reset.Tube().Reading, "a reset is kept too");
+    // HVL1 alone leaves the tube as it is.
+    Fit(reset, {90, 3, "3.4", "", "", true, "", ""});
+    QCOMPARE(Fitted(reset, FitRow::OutputPerMas, 0), kDash);
+    QVERIFY(!reset.Tube().Reading);
+}
+
+// With one pin and the live beam refused, the output ratios of the live beam are undefined: a
+// dash on the screen and in the copy, never 0.000.
+void ExplorerTest::ratiosOfABeamNotComputedAreDashes() {
+    BeamExplorer explorer(table_);
+    explorer.SetConditions(Conditions({80, 12, 2.5, 0, 0, 1}));
+    explorer.PinLive();
+    explorer.SetConditions(Conditions({80, 0, 2.5, 0, 0, 1}));
+    QVERIFY(explorer.Live().Rejection);
+    for (const Figure figure : {Figure::RelativeOutput, Figure::OutputPerMas, Figure::DoseAirKerma})
+        for (const int column : {0, 2}) QCOMPARE(Shown(explorer, figure, column), kDash);
+    QCOMPARE(Shown(explorer, Figure::RelativeOutput, 1), "1.000");
+    explorer.CopyFigures();
+    QVERIFY(!QApplication::clipboard()->text().contains("0.000\t"));
+}
+
 #include "ExplorerTest.moc"

@@ -315,6 +315,78 @@
         <source>規格値</source>
         <translation>Standard</translation>
     </message>
+    <message>
+        <source>出力と線量</source>
+        <translation>Output and dose</translation>
+    </message>
+    <message>
+        <source>典型的な管球に戻す</source>
+        <translation>Back to a typical tube</translation>
+    </message>
+    <message>
+        <source>mAs</source>
+        <translation>mAs</translation>
+    </message>
+    <message>
+        <source>焦点からの距離</source>
+        <translation>Distance from the focus</translation>
+    </message>
+    <message>
+        <source>出力と、この mAs・距離での空気カーマ、照射線量、水吸収線量を数値の表に示します。</source>
+        <translation>The table of figures shows the output, and the air kerma, exposure and dose to water at this mAs and distance.</translation>
+    </message>
+    <message>
+        <source>管球: 典型的な管球（一般撮影装置の実測出力の調査による。%1 kV で %2 µGy/mAs、1 m）</source>
+        <translation>Tube: a typical tube (from a survey of measured outputs of radiographic units: %2 µGy/mAs at %1 kV, 1 m)</translation>
+    </message>
+    <message>
+        <source>管球: 実測で校正（%1 に %2 で %3 µGy/mAs、%4 cm）</source>
+        <translation>Tube: calibrated from a reading (%1: %3 µGy/mAs at %4 cm, %2)</translation>
+    </message>
+    <message>
+        <source>全エネルギーフルエンス Ψ [keV/cm²]（10⁸ 光子/cm² あたり）</source>
+        <translation>Total energy fluence Ψ [keV/cm²] per 10⁸ photons/cm²</translation>
+    </message>
+    <message>
+        <source>空気カーマ Ka [Gy]（10⁸ 光子/cm² あたり）</source>
+        <translation>Air kerma Ka [Gy] per 10⁸ photons/cm²</translation>
+    </message>
+    <message>
+        <source>照射線量 X [C/kg]（10⁸ 光子/cm² あたり）</source>
+        <translation>Exposure X [C/kg] per 10⁸ photons/cm²</translation>
+    </message>
+    <message>
+        <source>水吸収線量 D_water [Gy]（10⁸ 光子/cm² あたり）</source>
+        <translation>Dose to water D_water [Gy] per 10⁸ photons/cm²</translation>
+    </message>
+    <message>
+        <source>出力 [µGy/mAs]（1 m）</source>
+        <translation>Output [µGy/mAs] at 1 m</translation>
+    </message>
+    <message>
+        <source>空気カーマ [Gy]（設定の mAs・距離）</source>
+        <translation>Air kerma [Gy] at the mAs and distance set</translation>
+    </message>
+    <message>
+        <source>照射線量 [C/kg]（設定の mAs・距離）</source>
+        <translation>Exposure [C/kg] at the mAs and distance set</translation>
+    </message>
+    <message>
+        <source>水吸収線量 [Gy]（設定の mAs・距離）</source>
+        <translation>Dose to water [Gy] at the mAs and distance set</translation>
+    </message>
+    <message>
+        <source>出力 [µGy/mAs]（1 m、モデルは典型的な管球）</source>
+        <translation>Output [µGy/mAs] at 1 m (model: a typical tube)</translation>
+    </message>
+    <message>
+        <source>第1半価層は 0 mm Al より大きくして下さい</source>
+        <translation>The first half-value layer must be more than 0 mm Al</translation>
+    </message>
+    <message>
+        <source>第2半価層は第1半価層以上にして下さい</source>
+        <translation>The second half-value layer must be at least the first</translation>
+    </message>
 </context>
 <context>
     <name>kivora::MeasurementDialog</name>
@@ -351,10 +423,6 @@
         <translation>Distance [cm]</translation>
     </message>
     <message>
-        <source>ターゲット角度、固有ろ過と銅付加フィルタはエクスプローラの値のまま、第1半価層が実測値になるアルミ付加フィルタを求めます。</source>
-        <translation>The target angle, inherent filtration and added copper stay those of the explorer; the added aluminium is found that gives the measured first half-value layer.</translation>
-    </message>
-    <message>
         <source>求める</source>
         <translation>Fit</translation>
     </message>
@@ -369,6 +437,10 @@
     <message>
         <source>モデル − 実測</source>
         <translation>Model − measured</translation>
+    </message>
+    <message>
+        <source>ターゲット角度、固有ろ過と銅付加フィルタはエクスプローラの値のまま、第1半価層が実測値になるアルミ付加フィルタを求めます。空気カーマを µGy/mAs で入れると、その値で管球を校正します。</source>
+        <translation>The target angle, inherent filtration and added copper stay those of the explorer; the added aluminium is found that gives the measured first half-value layer. An air kerma typed in µGy/mAs calibrates the tube.</translation>
     </message>
 </context>
 <context>
