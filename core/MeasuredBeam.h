@@ -35,7 +35,7 @@ struct MeasurementTexts {
 struct MeasurementFit {
     // Why nothing was fitted: the first entry that cannot be used, or an HVL1 that no added
     // aluminium reaches (MatchWarning). Then nothing below is set.
-    std::optional<std::string> Rejection;
+    std::optional<Message> Rejection;
     HvlMatch Match;  // the added aluminium found and the beam computed with it
     double MeasuredHVL1 = 0;
     std::optional<double> MeasuredHVL2;
@@ -50,8 +50,6 @@ struct MeasurementFit {
     // typed as the air kerma text in Gy (the one typed, or K written out in full precision).
     std::optional<SummaryTexts> Totals;
 };
-
-inline constexpr const char* ThinnerHvl2Warning = "第2半価層は第1半価層以上にして下さい";
 
 // The tube's conditions are those of MatchHvl1 (its AddedAluminium unused).
 MeasurementFit FitMeasurement(std::shared_ptr<const CoefficientTable> table,

@@ -24,7 +24,7 @@ QString BeamName(const BeamConditions& conditions);
 
 // A warning of the core in the explorer's language: a correction or a rejection of conditions, a
 // measurement that cannot be used, a first half-value layer that no added aluminium reaches.
-QString WarningText(const std::string& warning);
+QString WarningText(const Message& warning);
 
 // Differences of the homogeneity coefficient come in steps of 0.005: three places show them.
 inline constexpr int HomogeneityDecimals = 3;
