@@ -11,6 +11,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +39,7 @@
 #include "core/Sha256.h"
 #include "core/Spectrum.h"
 #include "core/SummaryConversion.h"
+#include "core/TubeOutput.h"
 #include "core/WholeChain.h"
 
 namespace {
@@ -95,6 +97,18 @@ filtration and the copper given. An HVL1 that no such aluminium reaches is
 refused (exit status 1). Neither goes with --al or --batch, nor --rqr with
 --kv, --waveform or --match-hvl1.
 
+The JSON's "output" gives the beam's air kerma per mAs at 1 m from the focus
+(AirKermaPerMas_uGy, in uGy/mAs): the model's output per mAs times one tube
+constant (TubeConstant), that of a typical tube fitted to a published survey of
+measured outputs (TubeSource "typical") unless --tube-output UGY_PER_MAS and
+--tube-output-kv KV give a reading of the same tube, filtration and waveform at
+1 m at that tube voltage (TubeSource "reading"), which then holds for every
+voltage. With --mas, it adds the air kerma free in air (AirKerma_Gy), the
+exposure (Exposure_C_per_kg) and the dose to water (WaterDose_Gy) at --distance
+CM from the focus (100 cm unless given) for that mAs, by the inverse square.
+Per mAs, a single-phase tube's output is over its mean current, about 0.71 of
+its peak current.
+
 Exit status: 0 computed; 1 a condition was rejected, or corrected under
 --strict (its warning on stderr), or no aluminium reaches the HVL1 of
 --match-hvl1 or --rqr, or with --batch at least one line was refused (the
@@ -122,6 +136,19 @@ struct Options {
     std::optional<std::string> batch;
     std::optional<std::string> matchHvl1;
     std::optional<std::string> rqr;
+    // The tube's output and the exposure it is asked for, as typed.
+    std::optional<std::string> mas;
+    std::optional<std::string> distance;
+    std::optional<std::string> tubeOutput;
+    std::optional<std::string> tubeOutputKv;
+};
+
+// The same, read.
+struct DoseOptions {
+    std::optional<double> mas;
+    double distance = OneMetre;        // cm
+    std::optional<double> tubeOutput;  // µGy/mAs at 1 m
+    double tubeOutputKv = 0;
 };
 
 // The first half-value layer that the added aluminium is solved for, and the standard quality
@@ -266,6 +293,66 @@ std::vector<std::string> Refusals(const ChainOutcome& outcome, bool strict) {
 }
 
 json BinsJson(const Bins& bins) { return json(std::vector<double>(bins.begin() + 1, bins.end())); }
+
+// A number above 0 (and finite) of an option, or a usage error naming it.
+double ReadPositive(const char* option, const std::string& text) {
+    const std::optional<double> value = ReadWholeNumber(text);
+    if (!value) throw CLI::ValidationError(option, "'" + text + "' is not a number");
+    if (!(*value > 0) || !std::isfinite(*value))
+        throw CLI::ValidationError(option, "'" + text + "' is not a number above 0");
+    return *value;
+}
+
+DoseOptions ReadDoseOptions(const Options& options) {
+    DoseOptions dose;
+    if (options.mas) dose.mas = ReadPositive("--mas", *options.mas);
+    if (options.distance) {
+        if (!options.mas) throw CLI::ValidationError("--distance", "needs --mas");
+        dose.distance = ReadPositive("--distance", *options.distance);
+    }
+    if (options.tubeOutput.has_value() != options.tubeOutputKv.has_value())
+        throw CLI::ValidationError(
+            options.tubeOutput ? "--tube-output" : "--tube-output-kv",
+            options.tubeOutput ? "needs --tube-output-kv" : "needs --tube-output");
+    if (options.tubeOutput) {
+        dose.tubeOutput = ReadPositive("--tube-output", *options.tubeOutput);
+        dose.tubeOutputKv = ReadPositive("--tube-output-kv", *options.tubeOutputKv);
+        // The voltages the model computes without correcting them.
+        if (dose.tubeOutputKv < 30 || dose.tubeOutputKv > 150)
+            throw CLI::ValidationError("--tube-output-kv",
+                                       "'" + *options.tubeOutputKv + "' is not 30 to 150");
+    }
+    return dose;
+}
+
+// The tube the output is computed with: the typical one, or one calibrated from the reading given
+// on this beam's tube at the reading's voltage. Nothing when the reading's beam cannot be
+// computed.
+std::optional<TubeCalibration> TubeOf(const DoseOptions& dose, const QuantityState& state,
+                                      const SpectrumConditions& conditions) {
+    if (!dose.tubeOutput) return TypicalTube(state.Coefficients);
+    BeamConditions measured{conditions, state.Rectification};
+    measured.Conditions.TubeVoltage = dose.tubeOutputKv;
+    return CalibrateTube(state.Coefficients, {measured, *dose.tubeOutput, OneMetre});
+}
+
+json OutputJson(const DoseOptions& dose, const TubeCalibration& tube, const BeamSnapshot& beam) {
+    json out = {{"AirKermaPerMas_uGy", OutputAtOneMetre(tube, beam)},
+                {"TubeConstant", tube.Constant},
+                {"TubeSource", tube.Reading ? "reading" : "typical"}};
+    if (tube.Reading)
+        out["Reading"] = {{"AirKermaPerMas_uGy", tube.Reading->Output},
+                          {"TubeVoltage_kV", tube.Reading->Beam.Conditions.TubeVoltage}};
+    if (dose.mas)
+        if (const std::optional<BeamDose> at = DoseAt(tube, beam, *dose.mas, dose.distance)) {
+            out["mAs"] = *dose.mas;
+            out["Distance_cm"] = dose.distance;
+            out["AirKerma_Gy"] = at->AirKerma;
+            out["Exposure_C_per_kg"] = at->Exposure;
+            out["WaterDose_Gy"] = at->WaterDose;
+        }
+    return out;
+}
 
 json Report(const Options& options, const ChainOutcome& outcome, const QuantityState& state,
             const Provenance& provenance, const std::optional<HvlTarget>& target) {
@@ -440,6 +527,7 @@ struct Computation {
     const Provenance& provenance;
     int repeat;
     std::optional<HvlTarget> target;
+    DoseOptions dose;
 
     const char* TargetOption() const { return target->quality ? "--rqr" : "--match-hvl1"; }
 
@@ -494,6 +582,15 @@ struct Computation {
             }
         } else {
             json report = Report(options, outcome, state, provenance, target);
+            const std::optional<TubeCalibration> tube = TubeOf(dose, state, outcome.Conditions);
+            if (!tube) {
+                std::cerr << where
+                          << "--tube-output-kv: the beam of the reading cannot be computed\n";
+                return false;
+            }
+            report["output"] = OutputJson(
+                dose, *tube,
+                SnapshotBeam(state.Coefficients, {outcome.Conditions, state.Rectification}));
             if (line > 0) report["line"] = line;
             std::cout << report.dump(line > 0 ? -1 : 2, ' ', false, json::error_handler_t::replace)
                       << '\n';
@@ -659,8 +756,22 @@ int main(int argc, char** argv) {
                    "the standard radiation quality RQRN: its tube voltage at constant potential, "
                    "the added aluminium solved for its first half-value layer")
         ->type_name("N");
+    app.add_option("--mas", options.mas,
+                   "the air kerma, exposure and dose to water for this mAs (JSON \"output\")")
+        ->type_name("MAS");
+    app.add_option("--distance", options.distance,
+                   "with --mas: at this distance from the focus, in cm (default 100)")
+        ->type_name("CM");
+    app.add_option(
+           "--tube-output", options.tubeOutput,
+           "the tube's air kerma per mAs measured at 1 m, in uGy/mAs, with --tube-output-kv")
+        ->type_name("UGY_PER_MAS");
+    app.add_option("--tube-output-kv", options.tubeOutputKv,
+                   "the tube voltage of the --tube-output reading, in kV (30 to 150)")
+        ->type_name("KV");
     Waveform waveform = Waveform::ConstantPotential;
     int repeat = 1;
+    DoseOptions dose;
     try {
         app.parse(argc, argv);
         const ConditionRead read = ReadCondition(options.condition, options.asTyped);
@@ -694,6 +805,7 @@ int main(int argc, char** argv) {
         }
         if (options.rqr && !ReadCount(*options.rqr, FirstReferenceQuality, LastReferenceQuality))
             throw CLI::ValidationError("--rqr", "'" + *options.rqr + "' is not 2 to 10");
+        dose = ReadDoseOptions(options);
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();
         return std::cout.flush() ? 0 : ExitWriteFailed;
@@ -732,7 +844,7 @@ int main(int argc, char** argv) {
         target = HvlTarget{quality.HVL1, quality};
         options.condition.typed.TubeVoltage = ShortestText(quality.TubeVoltage);
     }
-    Computation computation{options, state, provenance, repeat, target};
+    Computation computation{options, state, provenance, repeat, target, dose};
     int status = 0;
     if (!options.batch) {
         if (!computation.Run(options.condition, waveform, "kivora-calc: ", 0))

@@ -27,6 +27,7 @@
 #include "core/ReferenceQualities.h"
 #include "core/Sha256.h"
 #include "core/Spectrum.h"
+#include "core/TubeOutput.h"
 #include "core/WholeChain.h"
 
 namespace kivora {
@@ -1179,6 +1180,8 @@ TEST(KivoraCalc, TheManualPageDocumentsEveryOptionFieldAndColumn) {
     };
     collect(RunCalc({"--kv", "200", "--scale", "1", "1e8", "--bins"}).Json(), collect);
     collect(RunCalc({"--rqr", "5"}).Json(), collect);
+    collect(RunCalc({"--mas", "10", "--tube-output", "45", "--tube-output-kv", "80"}).Json(),
+            collect);
     Invocation batch{{"--batch", "-"}};
     batch.input = "kv\n80\n";
     collect(RunCalcWith(batch).Json(), collect);
@@ -1192,6 +1195,83 @@ TEST(KivoraCalc, TheManualPageDocumentsEveryOptionFieldAndColumn) {
     for (const char* status : {"0", "1", "2", "3"})
         EXPECT_NE(page.find(std::string(".B ") + status + "\n"), std::string::npos)
             << "exit status " << status;
+}
+
+// The output: the typical tube by default, a tube calibrated from one reading at 1 m when given,
+// and the air kerma, exposure and dose to water for an mAs at a distance.
+TEST(KivoraCalc, OutputIsTheTubesAirKermaPerMasAtOneMetre) {
+    const json typical = RunCalc({"--kv", "80"}).Json()["output"];
+    EXPECT_EQ(typical["TubeSource"], "typical");
+    EXPECT_NEAR(typical["AirKermaPerMas_uGy"].get<double>(), SurveyOutput(80),
+                1e-12 * SurveyOutput(80));
+    EXPECT_FALSE(typical.contains("AirKerma_Gy")) << "no mAs, no air kerma";
+
+    const std::vector<std::string> reading = {"--tube-output", "45", "--tube-output-kv", "80",
+                                              "--waveform",    "3"};
+    const auto output = [&](std::vector<std::string> args) {
+        args.insert(args.end(), reading.begin(), reading.end());
+        const Outcome run = RunCalc(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return run.Json()["output"];
+    };
+    const json at80 = output({"--kv", "80"});
+    EXPECT_EQ(at80["TubeSource"], "reading");
+    EXPECT_NEAR(at80["AirKermaPerMas_uGy"].get<double>(), 45, 1e-12);
+    // Another voltage of the same tube: the reading times the model's ratio.
+    const json at110 = output({"--kv", "110"});
+    const auto beam = [](double kV) {
+        return SnapshotBeam(Table(), {{.TubeVoltage = kV}, Waveform::SinglePhaseFullWave});
+    };
+    EXPECT_NEAR(at110["AirKermaPerMas_uGy"].get<double>(), 45 * RelativeOutput(beam(110), beam(80)),
+                1e-9);
+
+    // Linear in the mAs, inverse square in the distance.
+    const json dose = output({"--kv", "80", "--mas", "20", "--distance", "150"});
+    EXPECT_EQ(dose["mAs"], 20.0);
+    EXPECT_EQ(dose["Distance_cm"], 150.0);
+    EXPECT_NEAR(dose["AirKerma_Gy"].get<double>(), 45 * 20 * 1e-6 / (1.5 * 1.5), 1e-15);
+    const json atOneMetre = output({"--kv", "80", "--mas", "20"});
+    EXPECT_EQ(atOneMetre["Distance_cm"], 100.0);
+    EXPECT_NEAR(atOneMetre["AirKerma_Gy"].get<double>(), 45 * 20 * 1e-6, 1e-15);
+    EXPECT_NEAR(dose["WaterDose_Gy"].get<double>() / dose["AirKerma_Gy"].get<double>(),
+                atOneMetre["WaterDose_Gy"].get<double>() / atOneMetre["AirKerma_Gy"].get<double>(),
+                1e-12);
+    EXPECT_GT(dose["Exposure_C_per_kg"].get<double>(), 0);
+
+    // Each line of a batch has its own.
+    Invocation batch{{"--batch", "-", "--mas", "10"}};
+    batch.input = "kv\n80\n120\n";
+    const Outcome lines = RunCalcWith(batch);
+    ASSERT_EQ(lines.status, 0) << lines.err;
+    const std::vector<std::string> objects = Split(lines.out, '\n');
+    ASSERT_EQ(objects.size(), 2u);
+    for (const std::string& object : objects)
+        EXPECT_GT(json::parse(object)["output"]["AirKerma_Gy"].get<double>(), 0) << object;
+}
+
+TEST(KivoraCalc, BadOutputOptionsAreACommandLineError) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--mas", "0"}, "--mas: '0' is not a number above 0"},
+        {{"--mas", "-5"}, "--mas: '-5' is not a number above 0"},
+        {{"--mas", "1e999"}, "--mas: '1e999' is not a number above 0"},
+        {{"--mas", "ten"}, "--mas: 'ten' is not a number"},
+        {{"--distance", "100"}, "--distance: needs --mas"},
+        {{"--mas", "10", "--distance", "0"}, "--distance: '0' is not a number above 0"},
+        {{"--tube-output", "45"}, "--tube-output: needs --tube-output-kv"},
+        {{"--tube-output-kv", "80"}, "--tube-output-kv: needs --tube-output"},
+        {{"--tube-output", "-45", "--tube-output-kv", "80"},
+         "--tube-output: '-45' is not a number above 0"},
+        {{"--tube-output", "45", "--tube-output-kv", "29"},
+         "--tube-output-kv: '29' is not 30 to 150"},
+        {{"--tube-output", "45", "--tube-output-kv", "151"},
+         "--tube-output-kv: '151' is not 30 to 150"},
+    };
+    for (const auto& [args, message] : cases) {
+        const Outcome run = RunCalc(args);
+        EXPECT_EQ(run.status, 2) << message;
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << message;
+    }
 }
 
 }  // namespace
