@@ -413,13 +413,11 @@ void ExplorerTest::relativeOutputIsTheCalculatorsRatio() {
     explorer.PinLive();
     Drag(explorer, live);
     const auto output = [](const CalculatorReport& report) {
-        const QJsonObject totals = report.json["totals"].toObject();
-        return totals["TotalAirKerma"].toDouble() / totals["NormFactor"].toDouble();
+        return report.json["output"].toObject()["AirKermaPerMas_uGy"].toDouble();
     };
     const CalculatorReport a = RunCalculator(live), b = RunCalculator(reference);
     QVERIFY(a.ran && b.ran);
-    // Per mAs, the single-phase tube's output is over its mean current.
-    const double ratio = output(a) / output(b) / MeanTubeCurrent(Waveform::SinglePhaseFullWave);
+    const double ratio = output(a) / output(b);
     QVERIFY(ratio > 0 && ratio < 1);
     QCOMPARE(Shown(explorer, Figure::RelativeOutput, 0), QString::number(ratio, 'f', 3));
     // The differences column: live over this pin.
@@ -1069,6 +1067,22 @@ void ExplorerTest::absoluteFiguresAreTheTubesAtTheExposureSet() {
     }
     // Absolute figures are compared through the output's ratio, not as differences.
     QCOMPARE(Shown(explorer, Figure::OutputPerMas, 2), kDash);
+
+    // The calculator gives the same for the same tube and exposure.
+    const CalculatorReport calc =
+        RunCalculator(QStringList{"--kv", "110", "--al", "1", "--cu", "0.1", "--waveform", "3",
+                                  "--mas", "25", "--distance", "180"});
+    QVERIFY2(calc.ran, "the calculator ran");
+    const QJsonObject output = calc.json["output"].toObject();
+    QCOMPARE(output["TubeSource"].toString(), "typical");
+    QCOMPARE(Shown(explorer, Figure::OutputPerMas, 1),
+             QString::number(output["AirKermaPerMas_uGy"].toDouble(), 'f', 1));
+    const std::pair<Figure, const char*> doses[] = {{Figure::DoseAirKerma, "AirKerma_Gy"},
+                                                    {Figure::DoseExposure, "Exposure_C_per_kg"},
+                                                    {Figure::DoseWaterDose, "WaterDose_Gy"}};
+    for (const auto& [figure, field] : doses)
+        QCOMPARE(Shown(explorer, figure, 1),
+                 QString::fromStdString(FormatScientific(output[field].toDouble())));
 }
 
 // A measurement in µGy/mAs ties the model to the student's tube: the fitted beam then shows the
@@ -1084,11 +1098,25 @@ void ExplorerTest::aReadingPerMasCalibratesTheTubeAcrossRuns() {
         QCOMPARE(Fitted(explorer, FitRow::OutputPerMas, 0), QString::number(81.0, 'f', 1));
         QVERIFY(Find<QPushButton>(explorer, "ResetTubeButton")->isEnabled());
         QVERIFY(Find<QLabel>(explorer, "TubeCalibration")->text().contains("36 µGy/mAs"));
+        // The calculator calibrated from the same reading moved to 1 m gives the same.
+        const BeamConditions fitted = explorer.Live().Computed;
+        const CalculatorReport calc =
+            RunCalculator({"--kv", "70", "--angle", Number(fitted.Conditions.TargetAngle),
+                           "--inherent", Number(fitted.Conditions.InherentFiltration), "--al",
+                           Number(fitted.Conditions.AddedAluminium), "--waveform", "3",
+                           "--tube-output", "81", "--tube-output-kv", "90"});
+        QVERIFY2(calc.ran, "the calculator ran");
         // Other voltages and waveforms of the same tube in proportion to the model's output.
         const BeamSnapshot measured = explorer.Live();
         explorer.SetConditions(Conditions({70, 12, 2.5, 0, 0, 1}));
         QCOMPARE(Shown(explorer, Figure::OutputPerMas, 0),
                  QString::number(81 * RelativeOutput(explorer.Live(), measured), 'f', 1));
+        BeamConditions sameFilters = fitted;
+        sameFilters.Conditions.TubeVoltage = 70;
+        explorer.SetConditions(sameFilters);
+        QCOMPARE(Shown(explorer, Figure::OutputPerMas, 0),
+                 QString::number(calc.json["output"].toObject()["AirKermaPerMas_uGy"].toDouble(),
+                                 'f', 1));
     }
     {
         BeamExplorer next(table_);
