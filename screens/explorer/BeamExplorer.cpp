@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -336,18 +335,23 @@ QWidget* BeamExplorer::MakeDosePanel() {
     distance_ = box("DoseDistance", 10, 1000, DoseSetting{}.Distance, QStringLiteral(" cm"));
     connect(mas_, &QDoubleSpinBox::valueChanged, this, &BeamExplorer::ShowFigures);
     connect(distance_, &QDoubleSpinBox::valueChanged, this, &BeamExplorer::ShowFigures);
-    auto* form = new QFormLayout;
-    form->addRow(tr("mAs"), mas_);
-    form->addRow(tr("焦点からの距離"), distance_);
-    auto* note = new QLabel(tr("出力と、この mAs・距離での空気カーマ、照射線量、水吸収線量を"
-                               "数値の表に示します。"),
-                            panel);
-    note->setWordWrap(true);
+    QLabel* at = Caption(tr("焦点からの距離"), panel);
+    at->setBuddy(distance_);
+    doseLine_ = new QLabel(panel);
+    doseLine_->setObjectName("DoseLine");
+    doseLine_->setTextFormat(Qt::PlainText);
+    doseLine_->setWordWrap(true);
+    // The exposure on one row: the panel shares its height with the waveform's chart.
+    auto* exposure = new QHBoxLayout;
+    exposure->addWidget(mas_);
+    exposure->addWidget(at);
+    exposure->addWidget(distance_);
+    exposure->addStretch(1);
+    exposure->addWidget(resetTube_);
     auto* layout = new QVBoxLayout(panel);
     layout->addWidget(tubeLabel_);
-    layout->addWidget(resetTube_, 0, Qt::AlignLeft);
-    layout->addLayout(form);
-    layout->addWidget(note);
+    layout->addLayout(exposure);
+    layout->addWidget(doseLine_);
     layout->addStretch(1);
     return panel;
 }
@@ -624,11 +628,12 @@ QStringList BeamExplorer::ColumnTitles() const {
     return titles;
 }
 
+DoseSetting BeamExplorer::Dose() const { return {tube_, mas_->value(), distance_->value()}; }
+
 std::vector<QStringList> BeamExplorer::Columns() const {
     const BeamSnapshot* reference = pins_.empty() ? nullptr : &pins_.front().beam;
-    const DoseSetting dose{tube_, mas_->value(), distance_->value()};
-    std::vector<QStringList> columns{FigureTexts(live_, reference, dose)};
-    for (const Pin& pin : pins_) columns.push_back(FigureTexts(pin.beam, reference, dose));
+    std::vector<QStringList> columns{FigureTexts(live_, reference, tube_)};
+    for (const Pin& pin : pins_) columns.push_back(FigureTexts(pin.beam, reference, tube_));
     for (const Pin& pin : pins_) columns.push_back(DifferenceTexts(live_, pin.beam));
     return columns;
 }
@@ -662,6 +667,10 @@ void BeamExplorer::ShowFigures() {
             if (item->text() != columns[c].value(row)) item->setText(columns[c].value(row));
         }
     }
+    const QStringList dose = DoseTexts(live_, Dose());
+    doseLine_->setText(
+        tr("ライブ: 空気カーマ %1 Gy、照射線量 %2 C/kg、水吸収線量 %3 Gy（設定の mAs・距離）")
+            .arg(dose.value(0), dose.value(1), dose.value(2)));
     // The table shows every row without scrolling.
     const int height = figures_->horizontalHeader()->sizeHint().height() +
                        FigureCount * figures_->verticalHeader()->defaultSectionSize() +

@@ -16,6 +16,7 @@
 #include "core/HvlMatch.h"
 #include "core/ReferenceQualities.h"
 #include "core/TubeOutput.h"
+#include "screens/explorer/ExplorerFigures.h"
 
 class QCheckBox;
 class QComboBox;
@@ -124,6 +125,7 @@ class BeamExplorer : public QWidget {
     void ShowSpectra();
     void ShowFigures();
     void ShowPins();
+    DoseSetting Dose() const;
     // The figures' column titles and texts: live, each pin, then live − each pin.
     QStringList ColumnTitles() const;
     std::vector<QStringList> Columns() const;
@@ -162,6 +164,7 @@ class BeamExplorer : public QWidget {
     QPushButton* resetTube_ = nullptr;
     QDoubleSpinBox* mas_ = nullptr;
     QDoubleSpinBox* distance_ = nullptr;
+    QLabel* doseLine_ = nullptr;
 };
 
 }  // namespace kivora

@@ -119,29 +119,26 @@ QString FigureCaption(Figure figure) {
             return Texts::tr("1 mAs あたりの相対出力（固定1 = 1）");
         case Figure::OutputPerMas:
             return Texts::tr("出力 [µGy/mAs]（1 m）");
-        case Figure::DoseAirKerma:
-            return Texts::tr("空気カーマ [Gy]（設定の mAs・距離）");
-        case Figure::DoseExposure:
-            return Texts::tr("照射線量 [C/kg]（設定の mAs・距離）");
-        case Figure::DoseWaterDose:
-            return Texts::tr("水吸収線量 [Gy]（設定の mAs・距離）");
     }
     return {};
 }
 
 QStringList FigureTexts(const BeamSnapshot& beam, const BeamSnapshot* reference,
-                        const DoseSetting& dose) {
+                        const TubeCalibration& tube) {
     QStringList texts;
     const bool computed = !beam.Rejection;
     for (const Places& places : kQualityPlaces)
         texts << (computed ? Fixed(beam.Quality.*places.field, places.decimals) : kDash);
     for (const double total : beam.Totals) texts << (computed ? Scientific(total) : kDash);
     texts << (reference ? Ratio(RelativeOutput(beam, *reference)) : kDash);
-    texts << Fixed(OutputAtOneMetre(dose.Tube, beam), 1);
-    const std::optional<BeamDose> at = DoseAt(dose.Tube, beam, dose.Mas, dose.Distance);
-    texts << (at ? Scientific(at->AirKerma) : kDash) << (at ? Scientific(at->Exposure) : kDash)
-          << (at ? Scientific(at->WaterDose) : kDash);
+    texts << Fixed(OutputAtOneMetre(tube, beam), 1);
     return texts;
+}
+
+QStringList DoseTexts(const BeamSnapshot& beam, const DoseSetting& dose) {
+    const std::optional<BeamDose> at = DoseAt(dose.Tube, beam, dose.Mas, dose.Distance);
+    if (!at) return {kDash, kDash, kDash};
+    return {Scientific(at->AirKerma), Scientific(at->Exposure), Scientific(at->WaterDose)};
 }
 
 QStringList DifferenceTexts(const BeamSnapshot& live, const BeamSnapshot& pin) {

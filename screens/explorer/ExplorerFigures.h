@@ -50,22 +50,22 @@ enum class Figure {
     WaterDose,
     RelativeOutput,
     OutputPerMas,  // µGy/mAs at 1 m
-    DoseAirKerma,  // at the distance for the mAs
-    DoseExposure,
-    DoseWaterDose,
 };
-inline constexpr int FigureCount = int(Figure::DoseWaterDose) + 1;
+inline constexpr int FigureCount = int(Figure::OutputPerMas) + 1;
 
 // The row's caption with its unit.
 QString FigureCaption(Figure figure);
 
 // The column of a beam, one text per row: energies to 0.1 keV, half-value layers to 0.001 mm Al,
 // the homogeneity coefficient to 0.001, the totals as the summary shows them, the output per mAs
-// relative to `reference` to 0.001, the output of `dose`'s tube to 0.1 µGy/mAs and what it gives
-// for the mAs at the distance as the totals are shown. A figure that is undefined — the beam was
-// not computed, or there is no reference — is a dash.
+// relative to `reference` to 0.001, and the output of `tube` to 0.1 µGy/mAs. A figure that is
+// undefined — the beam was not computed, or there is no reference — is a dash.
 QStringList FigureTexts(const BeamSnapshot& beam, const BeamSnapshot* reference,
-                        const DoseSetting& dose);
+                        const TubeCalibration& tube);
+
+// The air kerma, the exposure and the dose to water that `dose`'s tube gives the beam for the mAs
+// at the distance, as the totals are shown; dashes for a beam not computed.
+QStringList DoseTexts(const BeamSnapshot& beam, const DoseSetting& dose);
 
 // live − pin for the energies, half-value layers and homogeneity coefficient, as differences of
 // the values shown (signed, to the same places); the ratio of their output per mAs; a dash for

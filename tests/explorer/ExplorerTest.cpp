@@ -1051,22 +1051,23 @@ void ExplorerTest::absoluteFiguresAreTheTubesAtTheExposureSet() {
     explorer.SetConditions(Conditions({60, 12, 2.5, 0, 0, 1}));
     explorer.SetExposure(25, 180);
     const BeamSnapshot* beams[] = {&explorer.Live(), &explorer.Pinned(0)};
-    for (int column = 0; column < 2; ++column) {
-        const BeamSnapshot& beam = *beams[column];
-        const double perMas = OutputAtOneMetre(*typical, beam);
-        QCOMPARE(Shown(explorer, Figure::OutputPerMas, column), QString::number(perMas, 'f', 1));
-        const double kerma = perMas * 25 * 1e-6 * (100.0 / 180) * (100.0 / 180);
-        QCOMPARE(Shown(explorer, Figure::DoseAirKerma, column),
-                 QString::fromStdString(FormatScientific(kerma)));
-        const auto dose = DoseAt(*typical, beam, 25, 180);
-        QVERIFY(dose);
-        QCOMPARE(Shown(explorer, Figure::DoseExposure, column),
-                 QString::fromStdString(FormatScientific(dose->Exposure)));
-        QCOMPARE(Shown(explorer, Figure::DoseWaterDose, column),
-                 QString::fromStdString(FormatScientific(dose->WaterDose)));
-    }
+    for (int column = 0; column < 2; ++column)
+        QCOMPARE(Shown(explorer, Figure::OutputPerMas, column),
+                 QString::number(OutputAtOneMetre(*typical, *beams[column]), 'f', 1));
     // Absolute figures are compared through the output's ratio, not as differences.
     QCOMPARE(Shown(explorer, Figure::OutputPerMas, 2), kDash);
+
+    // The live beam's air kerma, exposure and dose to water at 25 mAs and 180 cm.
+    const double kerma =
+        OutputAtOneMetre(*typical, explorer.Live()) * 25 * 1e-6 * (100.0 / 180) * (100.0 / 180);
+    const auto dose = DoseAt(*typical, explorer.Live(), 25, 180);
+    QVERIFY(dose);
+    QCOMPARE(dose->AirKerma, kerma);
+    const auto shows = [&](double value, const char* unit) {
+        const QString line = Find<QLabel>(explorer, "DoseLine")->text();
+        return line.contains(QString::fromStdString(FormatScientific(value)) + unit);
+    };
+    QVERIFY(shows(kerma, " Gy") && shows(dose->Exposure, " C/kg") && shows(dose->WaterDose, " Gy"));
 
     // The calculator gives the same for the same tube and exposure.
     const CalculatorReport calc =
@@ -1077,12 +1078,9 @@ void ExplorerTest::absoluteFiguresAreTheTubesAtTheExposureSet() {
     QCOMPARE(output["TubeSource"].toString(), "typical");
     QCOMPARE(Shown(explorer, Figure::OutputPerMas, 1),
              QString::number(output["AirKermaPerMas_uGy"].toDouble(), 'f', 1));
-    const std::pair<Figure, const char*> doses[] = {{Figure::DoseAirKerma, "AirKerma_Gy"},
-                                                    {Figure::DoseExposure, "Exposure_C_per_kg"},
-                                                    {Figure::DoseWaterDose, "WaterDose_Gy"}};
-    for (const auto& [figure, field] : doses)
-        QCOMPARE(Shown(explorer, figure, 1),
-                 QString::fromStdString(FormatScientific(output[field].toDouble())));
+    explorer.SetConditions(explorer.Pinned(0).Computed);
+    for (const char* field : {"AirKerma_Gy", "Exposure_C_per_kg", "WaterDose_Gy"})
+        QVERIFY2(shows(output[field].toDouble(), ""), field);
 }
 
 // A measurement in µGy/mAs ties the model to the student's tube: the fitted beam then shows the
@@ -1142,8 +1140,9 @@ void ExplorerTest::ratiosOfABeamNotComputedAreDashes() {
     explorer.PinLive();
     explorer.SetConditions(Conditions({80, 0, 2.5, 0, 0, 1}));
     QVERIFY(explorer.Live().Rejection);
-    for (const Figure figure : {Figure::RelativeOutput, Figure::OutputPerMas, Figure::DoseAirKerma})
+    for (const Figure figure : {Figure::RelativeOutput, Figure::OutputPerMas})
         for (const int column : {0, 2}) QCOMPARE(Shown(explorer, figure, column), kDash);
+    QVERIFY(!Find<QLabel>(explorer, "DoseLine")->text().contains(QRegularExpression("[0-9]E")));
     QCOMPARE(Shown(explorer, Figure::RelativeOutput, 1), "1.000");
     explorer.CopyFigures();
     QVERIFY(!QApplication::clipboard()->text().contains("0.000\t"));

@@ -232,16 +232,8 @@
         <translation>Back to a typical tube</translation>
     </message>
     <message>
-        <source>mAs</source>
-        <translation>mAs</translation>
-    </message>
-    <message>
         <source>焦点からの距離</source>
         <translation>Distance from the focus</translation>
-    </message>
-    <message>
-        <source>出力と、この mAs・距離での空気カーマ、照射線量、水吸収線量を数値の表に示します。</source>
-        <translation>The table of figures shows the output, and the air kerma, exposure and dose to water at this mAs and distance.</translation>
     </message>
     <message>
         <source>管球: 典型的な管球（一般撮影装置の実測出力の調査による。%1 kV で %2 µGy/mAs、1 m）</source>
@@ -272,20 +264,12 @@
         <translation>Output [µGy/mAs] at 1 m</translation>
     </message>
     <message>
-        <source>空気カーマ [Gy]（設定の mAs・距離）</source>
-        <translation>Air kerma [Gy] at the mAs and distance set</translation>
-    </message>
-    <message>
-        <source>照射線量 [C/kg]（設定の mAs・距離）</source>
-        <translation>Exposure [C/kg] at the mAs and distance set</translation>
-    </message>
-    <message>
-        <source>水吸収線量 [Gy]（設定の mAs・距離）</source>
-        <translation>Dose to water [Gy] at the mAs and distance set</translation>
-    </message>
-    <message>
         <source>出力 [µGy/mAs]（1 m、モデルは典型的な管球）</source>
         <translation>Output [µGy/mAs] at 1 m (model: a typical tube)</translation>
+    </message>
+    <message>
+        <source>ライブ: 空気カーマ %1 Gy、照射線量 %2 C/kg、水吸収線量 %3 Gy（設定の mAs・距離）</source>
+        <translation>Live: air kerma %1 Gy, exposure %2 C/kg, dose to water %3 Gy (at the mAs and distance set)</translation>
     </message>
 </context>
 <context>
