@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program alone (no tests, no benchmark: ./test.sh builds
-# those) in build-run/, and starts it from there, beside the coefficient table Mus2018.dat.
+# Installs what building and running the program need (./test.sh installs the test tools), builds
+# the program alone (no tests, no benchmark) in build-run/, and starts it from there, beside the
+# coefficient table Mus2018.dat.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -8,7 +9,7 @@ cd "$(dirname "$0")"
 # built. A platform chosen through QT_QPA_PLATFORM (offscreen, vnc, …) needs no display.
 no_display() {
   local xvfb='xvfb-run -a -s "-screen 0 1600x1200x24" ./run.sh'
-  command -v xvfb-run >/dev/null || xvfb="./tools/install-deps.sh && $xvfb"
+  command -v xvfb-run >/dev/null || xvfb="./tools/install-deps.sh --run && $xvfb"
   echo "run.sh: $1; to start the program under Xvfb: $xvfb" >&2
   exit 1
 }
@@ -20,7 +21,7 @@ if [ -z "${QT_QPA_PLATFORM:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   fi
 fi
 
-./tools/install-deps.sh
+./tools/install-deps.sh --run
 cmake -S . -B build-run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF
 cmake --build build-run -j "$(nproc)" --target kivora
 cd build-run

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test headless: once in a plain build (then
-# builds and checks the Debian package from it) and once with AddressSanitizer and
-# UndefinedBehaviorSanitizer; then fuzzes the readers of outside text for a bounded time
-# (KIVORA_FUZZ_SECONDS each, 30 by default). Exits non-zero on any failure.
+# Installs what is missing, builds, and runs every test headless: once in a plain build, then
+# builds the Debian package as the README tells a teacher to (Release, without the tests) and
+# checks it, and once with AddressSanitizer and UndefinedBehaviorSanitizer; then fuzzes the
+# readers of outside text for a bounded time (KIVORA_FUZZ_SECONDS each, 30 by default). Exits
+# non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -17,7 +18,13 @@ export QT_QPA_PLATFORM=offscreen
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
-./tools/check-package.sh build
+
+# The package of the README's lab install, checked with the probe of the plain build.
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+cmake --build build-release -j "$jobs"
+./tools/check-package.sh build-release build/tests/install/installed_data_probe
+
+# The web face: its build and its tests (tools/build-web.sh, tools/test-web.sh).
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKIVORA_SANITIZE=ON
 cmake --build build-sanitize -j "$jobs"

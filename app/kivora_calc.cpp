@@ -7,8 +7,11 @@
 // Exit status: see the Exit* constants below. The manual page kivora-calc.1 describes it all.
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +22,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,7 @@
 #include "core/BinColumns.h"
 #include "core/CoefficientFile.h"
 #include "core/Coefficients.h"
+#include "core/CsvReader.h"
 #include "core/HvlMatch.h"
 #include "core/MessageCatalogue.h"
 #include "core/NumberText.h"
@@ -35,6 +39,7 @@
 #include "core/Sha256.h"
 #include "core/Spectrum.h"
 #include "core/SummaryConversion.h"
+#include "core/TubeOutput.h"
 #include "core/WholeChain.h"
 
 namespace {
@@ -54,7 +59,8 @@ inherent filtration as mm of aluminium). Each value must be wholly a number
 (full-width digits too); with --as-typed the values are read as the spectrum
 window reads its boxes: the number at the start counts, anything else gives 0.
 A tube voltage or an inherent filtration out of range is corrected, with a
-warning; with --strict it is refused instead.
+warning on stderr; with --strict it is refused instead. A value at a limit
+(30 kV, 1.0 mm) is computed as it is.
 
 The spectrum is normalised to a total fluence of 1x10^8 photons/cm^2. Bin n
 (1..300) is at 0.5*n keV; --bins lists bins 1 to 300 in that order, and their
@@ -66,16 +72,19 @@ water dose.
 
 The coefficient table Mus2018.dat is looked for in the working directory, then
 in the installed data folder, then beside this program; --coefficients names
-another file. The JSON names the table and its SHA-256 under "provenance".
+another file. The JSON names the table and its SHA-256 under "provenance"
+(with --rqr, rqr-qualities.tsv and its SHA-256 too).
 
 --format csv writes, instead of the JSON, one row per bin: the energy and the
-four binned quantities, after a header row that names them with their units;
-corrections of the conditions then go to stderr.
+four binned quantities, after a header row that names them with their units.
 
---batch FILE (- for standard input) reads a CSV whose header names some of
-kv, angle, inherent, al, cu and waveform; each further line is one condition,
-the options on the command line giving the columns it lacks. Each computed
-line writes one JSON object on one line, or one CSV block after "# line N".
+--batch FILE (- for standard input) reads a comma-separated file whose header
+names some of kv, angle, inherent, al, cu and waveform, in any case, quoted or
+not; each further line is one condition, the options on the command line
+giving the columns it lacks. Each computed line writes one JSON object on one
+line; with --format csv the output is one table under one header: a row for
+each line, with its line number, its conditions, totals and beam figures (with
+--bins, a row for each of its bins, with the energy and the binned quantities).
 A refused line is reported on stderr with its number; the others are computed.
 
 --match-hvl1 MM finds the added aluminium (0 to 20 mm) that gives the beam of
@@ -88,11 +97,25 @@ filtration and the copper given. An HVL1 that no such aluminium reaches is
 refused (exit status 1). Neither goes with --al or --batch, nor --rqr with
 --kv, --waveform or --match-hvl1.
 
-Exit status: 0 computed; 1 a condition was rejected (its warning on stderr)
-or no aluminium reaches the HVL1; 2 the command line is wrong or a data file
-(the coefficient table; with --rqr, the qualities) cannot be read; 3 the
-output could not be written. A reader that closes the pipe early ends the
-program quietly by SIGPIPE, as other tools. See also: man kivora-calc.)";
+The JSON's "output" gives the beam's air kerma per mAs at 1 m from the focus
+(AirKermaPerMas_uGy, in uGy/mAs): the model's output per mAs times one tube
+constant (TubeConstant), that of a typical tube fitted to a published survey of
+measured outputs (TubeSource "typical") unless --tube-output UGY_PER_MAS and
+--tube-output-kv KV give a reading of the same tube, filtration and waveform at
+1 m at that tube voltage (TubeSource "reading"), which then holds for every
+voltage. With --mas, it adds the air kerma free in air (AirKerma_Gy), the
+exposure (Exposure_C_per_kg) and the dose to water (WaterDose_Gy) at --distance
+CM from the focus (100 cm unless given) for that mAs, by the inverse square.
+Per mAs, a single-phase tube's output is over its mean current, about 0.71 of
+its peak current.
+
+Exit status: 0 computed; 1 a condition was rejected, or corrected under
+--strict (its warning on stderr), or no aluminium reaches the HVL1 of
+--match-hvl1 or --rqr, or with --batch at least one line was refused (the
+others computed); 2 the command line is wrong, a data file (the coefficient
+table; with --rqr, the qualities) cannot be read, or the input of --batch
+cannot be read or has a wrong header; 3 the output could not be written. A
+reader that closes the pipe early ends the program quietly by SIGPIPE, as other tools. See also: man kivora-calc.)";
 
 // The conditions of one computation as typed, on the command line or on a line of a batch.
 struct Condition {
@@ -113,6 +136,19 @@ struct Options {
     std::optional<std::string> batch;
     std::optional<std::string> matchHvl1;
     std::optional<std::string> rqr;
+    // The tube's output and the exposure it is asked for, as typed.
+    std::optional<std::string> mas;
+    std::optional<std::string> distance;
+    std::optional<std::string> tubeOutput;
+    std::optional<std::string> tubeOutputKv;
+};
+
+// The same, read.
+struct DoseOptions {
+    std::optional<double> mas;
+    double distance = OneMetre;        // cm
+    std::optional<double> tubeOutput;  // µGy/mAs at 1 m
+    double tubeOutputKv = 0;
 };
 
 // The first half-value layer that the added aluminium is solved for, and the standard quality
@@ -194,20 +230,25 @@ fs::path DefaultDataFile(const char* argv0, std::string_view name) {
     return FindDataFile(name, folders).value_or(folders[0] / name);
 }
 
+// A data file a result was computed with: its absolute path and the SHA-256 of its bytes.
+struct TracedFile {
+    std::string path;
+    std::string sha256;
+};
+
+TracedFile Trace(const fs::path& file) {
+    std::error_code ignored;
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    return {fs::absolute(file, ignored).lexically_normal().string(), Sha256Hex(bytes)};
+}
+
 // What a result was computed with, so that it can be traced to its data.
 struct Provenance {
     std::string version = KIVORA_VERSION;
-    std::string table;   // absolute path
-    std::string sha256;  // of the table's bytes
+    TracedFile table;
+    std::optional<TracedFile> qualities;  // with --rqr
 };
-
-Provenance ProvenanceOf(const fs::path& table) {
-    std::error_code ignored;
-    std::ifstream file(table, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
-    return {KIVORA_VERSION, fs::absolute(table, ignored).lexically_normal().string(),
-            Sha256Hex(bytes)};
-}
 
 // Japanese in a Japanese locale, English in any other.
 std::string Word(const Message& message) {
@@ -252,6 +293,66 @@ std::vector<std::string> Refusals(const ChainOutcome& outcome, bool strict) {
 }
 
 json BinsJson(const Bins& bins) { return json(std::vector<double>(bins.begin() + 1, bins.end())); }
+
+// A number above 0 (and finite) of an option, or a usage error naming it.
+double ReadPositive(const char* option, const std::string& text) {
+    const std::optional<double> value = ReadWholeNumber(text);
+    if (!value) throw CLI::ValidationError(option, "'" + text + "' is not a number");
+    if (!(*value > 0) || !std::isfinite(*value))
+        throw CLI::ValidationError(option, "'" + text + "' is not a number above 0");
+    return *value;
+}
+
+DoseOptions ReadDoseOptions(const Options& options) {
+    DoseOptions dose;
+    if (options.mas) dose.mas = ReadPositive("--mas", *options.mas);
+    if (options.distance) {
+        if (!options.mas) throw CLI::ValidationError("--distance", "needs --mas");
+        dose.distance = ReadPositive("--distance", *options.distance);
+    }
+    if (options.tubeOutput.has_value() != options.tubeOutputKv.has_value())
+        throw CLI::ValidationError(
+            options.tubeOutput ? "--tube-output" : "--tube-output-kv",
+            options.tubeOutput ? "needs --tube-output-kv" : "needs --tube-output");
+    if (options.tubeOutput) {
+        dose.tubeOutput = ReadPositive("--tube-output", *options.tubeOutput);
+        dose.tubeOutputKv = ReadPositive("--tube-output-kv", *options.tubeOutputKv);
+        // The voltages the model computes without correcting them.
+        if (dose.tubeOutputKv < 30 || dose.tubeOutputKv > 150)
+            throw CLI::ValidationError("--tube-output-kv",
+                                       "'" + *options.tubeOutputKv + "' is not 30 to 150");
+    }
+    return dose;
+}
+
+// The tube the output is computed with: the typical one, or one calibrated from the reading given
+// on this beam's tube at the reading's voltage. Nothing when the reading's beam cannot be
+// computed.
+std::optional<TubeCalibration> TubeOf(const DoseOptions& dose, const QuantityState& state,
+                                      const SpectrumConditions& conditions) {
+    if (!dose.tubeOutput) return TypicalTube(state.Coefficients);
+    BeamConditions measured{conditions, state.Rectification};
+    measured.Conditions.TubeVoltage = dose.tubeOutputKv;
+    return CalibrateTube(state.Coefficients, {measured, *dose.tubeOutput, OneMetre});
+}
+
+json OutputJson(const DoseOptions& dose, const TubeCalibration& tube, const BeamSnapshot& beam) {
+    json out = {{"AirKermaPerMas_uGy", OutputAtOneMetre(tube, beam)},
+                {"TubeConstant", tube.Constant},
+                {"TubeSource", tube.Reading ? "reading" : "typical"}};
+    if (tube.Reading)
+        out["Reading"] = {{"AirKermaPerMas_uGy", tube.Reading->Output},
+                          {"TubeVoltage_kV", tube.Reading->Beam.Conditions.TubeVoltage}};
+    if (dose.mas)
+        if (const std::optional<BeamDose> at = DoseAt(tube, beam, *dose.mas, dose.distance)) {
+            out["mAs"] = *dose.mas;
+            out["Distance_cm"] = dose.distance;
+            out["AirKerma_Gy"] = at->AirKerma;
+            out["Exposure_C_per_kg"] = at->Exposure;
+            out["WaterDose_Gy"] = at->WaterDose;
+        }
+    return out;
+}
 
 json Report(const Options& options, const ChainOutcome& outcome, const QuantityState& state,
             const Provenance& provenance, const std::optional<HvlTarget>& target) {
@@ -313,45 +414,122 @@ json Report(const Options& options, const ChainOutcome& outcome, const QuantityS
                        {"WaterDose", BinsJson(state.WaterDose)}};
     }
     out["provenance"] = {{"version", provenance.version},
-                         {"table", provenance.table},
-                         {"sha256", provenance.sha256}};
+                         {"table", provenance.table.path},
+                         {"sha256", provenance.table.sha256}};
+    if (const auto& q = provenance.qualities) {
+        out["provenance"]["qualities"] = q->path;
+        out["provenance"]["qualities_sha256"] = q->sha256;
+    }
     return out;
 }
 
 // The provenance as comment lines, for a CSV reader that skips lines starting with '#'.
 std::string ProvenanceCsv(const Provenance& provenance) {
-    return "# version: " + provenance.version + "\n# table: " + provenance.table +
-           "\n# sha256: " + provenance.sha256 + '\n';
-}
-
-// One row per bin after a header naming the columns with their units. Each number is the
-// shortest text that reads back to the same double, in C-locale notation whatever the locale.
-// The program's chart export names its columns the same way.
-std::string BinsCsv(const QuantityState& state) {
-    std::string out;
-    for (const char* column :
-         {EnergyColumn, FluenceColumn, EnergyFluenceColumn, AirKermaColumn, WaterDoseColumn})
-        out += out.empty() ? column : std::string(",") + column;
-    out += '\n';
-    for (int i = 1; i <= BinCount; ++i) {
-        out += ShortestText(BinEnergy(i));
-        for (const Bins* column :
-             {&state.Fluence, &state.EnergyFluence, &state.AirKerma, &state.WaterDose})
-            out += ',' + ShortestText((*column)[i]);
-        out += '\n';
-    }
+    std::string out = "# version: " + provenance.version + "\n# table: " + provenance.table.path +
+                      "\n# sha256: " + provenance.table.sha256 + '\n';
+    if (const auto& q = provenance.qualities)
+        out += "# qualities: " + q->path + "\n# qualities_sha256: " + q->sha256 + '\n';
     return out;
 }
 
-// Computes conditions and writes each result on standard output (in CSV, the provenance before
-// the first), or its refusals on standard error.
+// In CSV each number is the shortest text that reads back to the same double, in C-locale
+// notation whatever the locale; columns are named with their units, the bins' as the program's
+// chart export names them.
+constexpr const char* BinColumns[] = {EnergyColumn, FluenceColumn, EnergyFluenceColumn,
+                                      AirKermaColumn, WaterDoseColumn};
+
+// Bin i's energy and its four binned quantities, each after a comma.
+std::string BinCells(const QuantityState& state, int i) {
+    std::string out = ',' + ShortestText(BinEnergy(i));
+    for (const Bins* column :
+         {&state.Fluence, &state.EnergyFluence, &state.AirKerma, &state.WaterDose})
+        out += ',' + ShortestText((*column)[i]);
+    return out;
+}
+
+std::string JoinedColumns(std::initializer_list<std::span<const char* const>> groups) {
+    std::string out;
+    for (const auto& group : groups)
+        for (const char* column : group) out += out.empty() ? column : std::string(",") + column;
+    return out + '\n';
+}
+
+// One condition: one row per bin after the header.
+std::string BinsCsv(const QuantityState& state) {
+    std::string out = JoinedColumns({BinColumns});
+    for (int i = 1; i <= BinCount; ++i) out += BinCells(state, i).substr(1) + '\n';
+    return out;
+}
+
+// A batch is one table: a row for each condition computed (with --bins, one for each of its
+// bins), starting with the line of the input it comes from, then the conditions computed with,
+// the totals and the beam's figures.
+constexpr const char* ConditionColumns[] = {
+    "line",
+    "TubeVoltage_kV",
+    "TargetAngle_deg",
+    "InherentFiltration_mmAl",
+    "AddedAluminium_mm",
+    "AddedCopper_mm",
+    "Rectification",
+    "TotalFluence_photons_per_cm2",
+    "TotalEnergyFluence_keV_per_cm2",
+    "TotalAirKerma_Gy",
+    "Exposure_C_per_kg",
+    "TotalWaterDose_Gy",
+    "MeanEnergy_keV",
+    "HVL1_mmAl",
+    "HVL2_mmAl",
+    "HomogeneityCoefficient",
+    "EffectiveEnergy_keV",
+};
+
+std::string BatchCsvHeader(bool bins) {
+    return bins ? JoinedColumns({ConditionColumns, BinColumns}) : JoinedColumns({ConditionColumns});
+}
+
+std::string BatchCsvRows(int line, const ChainOutcome& outcome, const QuantityState& state,
+                         bool bins) {
+    const SpectrumConditions& c = outcome.Conditions;
+    const BeamQuality beam = MeasureBeamQuality(state);
+    std::string condition = std::to_string(line);
+    // Adding 0.0 turns a typed -0 into 0.
+    for (const double value :
+         {c.TubeVoltage + 0.0, c.TargetAngle + 0.0, c.InherentFiltration + 0.0,
+          c.AddedAluminium + 0.0, c.AddedCopper + 0.0,
+          static_cast<double>(static_cast<int>(state.Rectification)), state.TotalFluence,
+          state.TotalEnergyFluence, state.TotalAirKerma, state.Exposure, state.TotalWaterDose,
+          beam.MeanEnergy, beam.HVL1, beam.HVL2, beam.Homogeneity, beam.EffectiveEnergy})
+        condition += ',' + ShortestText(value);
+    if (!bins) return condition + '\n';
+    std::string out;
+    for (int i = 1; i <= BinCount; ++i) out += condition + BinCells(state, i) + '\n';
+    return out;
+}
+
+// The chain run on the conditions typed. A correction that leaves a value as it was typed (30 kV,
+// the lowest voltage itself) changes nothing: it is not reported, nor refused under --strict.
+ChainOutcome Compute(QuantityState& state, const ConditionTexts& typed) {
+    ChainOutcome outcome = RunWholeChain(state, typed);
+    std::erase_if(outcome.Corrections, [&](const ConditionCorrection& correction) {
+        return correction.Field == ConditionField::TubeVoltage
+                   ? ParseNumber(typed.TubeVoltage) == outcome.Conditions.TubeVoltage
+                   : ParseNumber(typed.InherentFiltration) == outcome.Conditions.InherentFiltration;
+    });
+    return outcome;
+}
+
+// Computes conditions and writes each result on standard output, or its refusals on standard
+// error.
 struct Computation {
     const Options& options;
     QuantityState& state;
     const Provenance& provenance;
     int repeat;
     std::optional<HvlTarget> target;
-    bool provenanceWritten = false;
+    DoseOptions dose;
+
+    const char* TargetOption() const { return target->quality ? "--rqr" : "--match-hvl1"; }
 
     // With a target, the added aluminium that reaches it, found on the conditions computed
     // (after the corrections), written into `typed`; false, with the reason on stderr, when no
@@ -360,8 +538,7 @@ struct Computation {
         const HvlMatch match =
             MatchHvl1(state.Coefficients, {bare.Conditions, state.Rectification}, target->hvl1);
         if (const auto warning = MatchWarning(match)) {
-            std::cerr << where << (target->quality ? "--rqr" : "--match-hvl1") << ": "
-                      << Word(*warning) << '\n';
+            std::cerr << where << TargetOption() << ": " << Word(*warning) << '\n';
             return false;
         }
         typed.AddedAluminium = ShortestText(match.Aluminium);
@@ -378,32 +555,42 @@ struct Computation {
         for (int run = 0; run < repeat; ++run) {
             if (target) {
                 typed.AddedAluminium = "0";
-                outcome = RunWholeChain(state, typed);
+                outcome = Compute(state, typed);
                 if (!Refusals(outcome, options.strict).empty()) break;
                 if (!Match(typed, outcome, where)) return false;
             }
-            outcome = RunWholeChain(state, typed);
+            outcome = Compute(state, typed);
         }
         const std::vector<std::string> refusals = Refusals(outcome, options.strict);
         for (const std::string& message : refusals) std::cerr << where << message << '\n';
         if (!refusals.empty()) return false;
 
+        // In every format, so that the log of a sweep shows them.
+        for (const ConditionCorrection& correction : outcome.Corrections)
+            std::cerr << where << OptionName(correction.Field) << ": " << Word(correction.Warning)
+                      << "; computed with " << correction.Replacement << '\n';
         if (options.format == "csv") {
-            // The CSV has no place for them, and a spreadsheet would not show them.
-            for (const ConditionCorrection& correction : outcome.Corrections)
-                std::cerr << where << OptionName(correction.Field) << ": "
-                          << Word(correction.Warning) << "; computed with "
-                          << correction.Replacement << '\n';
+            // The CSV has no column for it.
             if (target)
-                std::cerr << where << (target->quality ? "--rqr" : "--match-hvl1")
-                          << ": computed with " << typed.AddedAluminium
+                std::cerr << where << TargetOption() << ": computed with " << typed.AddedAluminium
                           << " mm of added aluminium\n";
-            if (options.provenance && !provenanceWritten) std::cout << ProvenanceCsv(provenance);
-            provenanceWritten = true;
-            if (line > 0) std::cout << "# line " << line << '\n';
-            std::cout << BinsCsv(state);
+            if (line > 0) {
+                std::cout << BatchCsvRows(line, outcome, state, options.bins);
+            } else {
+                if (options.provenance) std::cout << ProvenanceCsv(provenance);
+                std::cout << BinsCsv(state);
+            }
         } else {
             json report = Report(options, outcome, state, provenance, target);
+            const std::optional<TubeCalibration> tube = TubeOf(dose, state, outcome.Conditions);
+            if (!tube) {
+                std::cerr << where
+                          << "--tube-output-kv: the beam of the reading cannot be computed\n";
+                return false;
+            }
+            report["output"] = OutputJson(
+                dose, *tube,
+                SnapshotBeam(state.Coefficients, {outcome.Conditions, state.Rectification}));
             if (line > 0) report["line"] = line;
             std::cout << report.dump(line > 0 ? -1 : 2, ' ', false, json::error_handler_t::replace)
                       << '\n';
@@ -412,65 +599,63 @@ struct Computation {
     }
 };
 
-std::vector<std::string> SplitFields(const std::string& line) {
-    std::vector<std::string> fields;
-    std::istringstream stream(line);
-    for (std::string field; std::getline(stream, field, ',');) {
-        const auto first = field.find_first_not_of(" \t");
-        const auto last = field.find_last_not_of(" \t");
-        fields.push_back(first == std::string::npos ? "" : field.substr(first, last - first + 1));
-    }
-    if (!line.empty() && line.back() == ',') fields.emplace_back();
-    return fields;
-}
-
-// A line without its carriage return (a file saved on Windows) and, on the first line, without a
-// byte order mark (a file saved by a spreadsheet).
-std::string CleanLine(std::string line, int number) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
-    return line;
-}
-
-// The option of each column of a batch's header, or why the header is wrong.
-std::vector<std::string> BatchColumns(const std::string& header) {
+// The option of each column of a batch's header, or why the header is wrong. Names are read
+// in any case, with or without their leading dashes, as spreadsheets may write them.
+std::vector<std::string> BatchColumns(const std::vector<std::string>& names) {
     std::vector<std::string> columns;
-    for (std::string name : SplitFields(header)) {
-        if (name.rfind("--", 0) != 0) name = "--" + name;
+    for (const std::string& name : names) {
+        std::string option = name;
+        std::transform(option.begin(), option.end(), option.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        if (option.rfind("--", 0) != 0) option = "--" + option;
         Condition probe;
-        if (!ConditionText(probe, name))
-            throw CLI::ValidationError("--batch",
-                                       "line 1: '" + name.substr(2) +
-                                           "' is not one of kv, angle, inherent, al, cu, waveform");
-        for (const std::string& earlier : columns)
-            if (earlier == name)
-                throw CLI::ValidationError("--batch", "line 1: '" + name.substr(2) + "' twice");
-        columns.push_back(name);
+        if (!ConditionText(probe, option))
+            throw CLI::ValidationError(
+                "--batch",
+                "line 1: '" + name + "' is not one of kv, angle, inherent, al, cu, waveform");
+        if (std::find(columns.begin(), columns.end(), option) != columns.end())
+            throw CLI::ValidationError("--batch", "line 1: '" + option.substr(2) + "' twice");
+        columns.push_back(option);
     }
     return columns;
 }
 
-// Each line after the header, computed in turn. The exit status: 0, or ExitRejected when some
+// Each record after the header, computed in turn. The exit status: 0, or ExitRejected when some
 // line was refused, ExitUsage when the input has no usable header or cannot be read.
 int RunBatch(std::istream& input, const Options& options, Computation& computation) {
-    std::string text;
-    if (!std::getline(input, text)) {
-        std::cerr << "kivora-calc: --batch: no header line naming the columns\n";
-        return ExitUsage;
-    }
+    CsvReader reader(input);
+    const std::optional<CsvRecord> header = reader.Next();
     std::vector<std::string> columns;
     try {
-        columns = BatchColumns(CleanLine(text, 1));
+        // No column's name has a semicolon: the file is one that a spreadsheet saved with
+        // semicolons between its values, as where the comma is the decimal sign.
+        if (header && header->Text.find(';') != std::string::npos)
+            throw CLI::ValidationError("--batch",
+                                       "line 1: the columns are separated by semicolons; "
+                                       "kivora-calc reads comma-separated values");
+        if (const auto& error = reader.Error())
+            throw CLI::ValidationError("--batch", "line 1: " + error->Reason);
+        if (!header) throw CLI::ValidationError("--batch", "no header line naming the columns");
+        columns = BatchColumns(header->Fields);
     } catch (const CLI::ValidationError& error) {
         std::cerr << "kivora-calc: " << error.what() << '\n';
         return ExitUsage;
     }
+    if (options.format == "csv") {
+        if (options.provenance) std::cout << ProvenanceCsv(computation.provenance);
+        std::cout << BatchCsvHeader(options.bins);
+    }
     bool refused = false;
-    for (int number = 2; std::getline(input, text) && std::cout; ++number) {
-        const std::string line = CleanLine(text, number);
-        if (line.find_first_not_of(" \t") == std::string::npos) continue;
-        const std::string where = "kivora-calc: line " + std::to_string(number) + ": ";
-        const std::vector<std::string> fields = SplitFields(line);
+    while (std::cout) {
+        const std::optional<CsvRecord> record = reader.Next();
+        if (const auto& error = reader.Error()) {
+            std::cerr << "kivora-calc: line " << error->Line << ": " << error->Reason << '\n';
+            refused = true;
+        }
+        if (!record) break;
+        if (reader.Error() || record->Blank()) continue;
+        const std::string where = "kivora-calc: line " + std::to_string(record->Line) + ": ";
+        const std::vector<std::string>& fields = record->Fields;
         if (fields.size() != columns.size()) {
             std::cerr << where << fields.size() << " values for " << columns.size() << " columns\n";
             refused = true;
@@ -485,9 +670,9 @@ int RunBatch(std::istream& input, const Options& options, Computation& computati
             refused = true;
             continue;
         }
-        refused |= !computation.Run(condition, read.waveform, where, number);
+        refused |= !computation.Run(condition, read.waveform, where, record->Line);
     }
-    if (input.bad()) {
+    if (reader.InputFailed()) {
         std::cerr << "kivora-calc: --batch: the input could not be read\n";
         return ExitUsage;
     }
@@ -554,7 +739,8 @@ int main(int argc, char** argv) {
     app.add_option("--repeat", options.repeat, "compute N times (for timing), print once")
         ->type_name("N")
         ->capture_default_str();
-    app.add_option("--format", options.format, "json: every figure; csv: the bins alone")
+    app.add_option("--format", options.format,
+                   "json: every figure; csv: the bins (with --batch, a table of the lines)")
         ->type_name("json|csv")
         ->capture_default_str();
     app.add_flag("--provenance", options.provenance,
@@ -570,8 +756,22 @@ int main(int argc, char** argv) {
                    "the standard radiation quality RQRN: its tube voltage at constant potential, "
                    "the added aluminium solved for its first half-value layer")
         ->type_name("N");
+    app.add_option("--mas", options.mas,
+                   "the air kerma, exposure and dose to water for this mAs (JSON \"output\")")
+        ->type_name("MAS");
+    app.add_option("--distance", options.distance,
+                   "with --mas: at this distance from the focus, in cm (default 100)")
+        ->type_name("CM");
+    app.add_option(
+           "--tube-output", options.tubeOutput,
+           "the tube's air kerma per mAs measured at 1 m, in uGy/mAs, with --tube-output-kv")
+        ->type_name("UGY_PER_MAS");
+    app.add_option("--tube-output-kv", options.tubeOutputKv,
+                   "the tube voltage of the --tube-output reading, in kV (30 to 150)")
+        ->type_name("KV");
     Waveform waveform = Waveform::ConstantPotential;
     int repeat = 1;
+    DoseOptions dose;
     try {
         app.parse(argc, argv);
         const ConditionRead read = ReadCondition(options.condition, options.asTyped);
@@ -594,11 +794,18 @@ int main(int argc, char** argv) {
                 throw CLI::ValidationError("--scale", "'" + options.scale[1] + "' is not a number");
         }
         RefuseConflicts(app);
-        if (options.matchHvl1 && !ReadWholeNumber(*options.matchHvl1))
-            throw CLI::ValidationError("--match-hvl1",
-                                       "'" + *options.matchHvl1 + "' is not a number");
+        if (options.matchHvl1) {
+            const std::optional<double> hvl1 = ReadWholeNumber(*options.matchHvl1);
+            if (!hvl1)
+                throw CLI::ValidationError("--match-hvl1",
+                                           "'" + *options.matchHvl1 + "' is not a number");
+            if (!(*hvl1 > 0))
+                throw CLI::ValidationError("--match-hvl1",
+                                           "'" + *options.matchHvl1 + "' is not more than 0 mm");
+        }
         if (options.rqr && !ReadCount(*options.rqr, FirstReferenceQuality, LastReferenceQuality))
             throw CLI::ValidationError("--rqr", "'" + *options.rqr + "' is not 2 to 10");
+        dose = ReadDoseOptions(options);
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();
         return std::cout.flush() ? 0 : ExitWriteFailed;
@@ -620,23 +827,24 @@ int main(int argc, char** argv) {
     }
     QuantityState state;
     state.Coefficients = std::move(load.Table);
-    const Provenance provenance = ProvenanceOf(table);
+    Provenance provenance{KIVORA_VERSION, Trace(table), std::nullopt};
 
-    Computation computation{options, state, provenance, repeat, std::nullopt};
-    if (options.matchHvl1)
-        computation.target = HvlTarget{*ReadWholeNumber(*options.matchHvl1), std::nullopt};
+    std::optional<HvlTarget> target;
+    if (options.matchHvl1) target = HvlTarget{*ReadWholeNumber(*options.matchHvl1), std::nullopt};
     if (options.rqr) {
-        const ReferenceQualitiesLoad qualities =
-            LoadReferenceQualities(DefaultDataFile(argv[0], ReferenceQualitiesFileName));
+        const fs::path file = DefaultDataFile(argv[0], ReferenceQualitiesFileName);
+        const ReferenceQualitiesLoad qualities = LoadReferenceQualities(file);
         if (qualities.Error) {
             std::cerr << Word(*qualities.Error) << '\n';
             return ExitUsage;
         }
+        provenance.qualities = Trace(file);
         const ReferenceQuality& quality =
             *qualities.Find(*ReadCount(*options.rqr, FirstReferenceQuality, LastReferenceQuality));
-        computation.target = HvlTarget{quality.HVL1, quality};
+        target = HvlTarget{quality.HVL1, quality};
         options.condition.typed.TubeVoltage = ShortestText(quality.TubeVoltage);
     }
+    Computation computation{options, state, provenance, repeat, target, dose};
     int status = 0;
     if (!options.batch) {
         if (!computation.Run(options.condition, waveform, "kivora-calc: ", 0))

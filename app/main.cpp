@@ -2,6 +2,8 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QLocale>
+#include <cstdio>
+#include <cstring>
 
 #include "screens/explorer/ExplorerTranslation.h"
 #include "screens/flow/InstalledData.h"
@@ -30,6 +32,17 @@ QString Description() {
         .arg(installed);
 }
 
+// Whether Qt has somewhere to open windows: a platform chosen on the command line or through
+// QT_QPA_PLATFORM (offscreen, vnc, …), a Wayland display or an X display.
+bool HasDisplay(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            return true;
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("DISPLAY");
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -54,9 +67,21 @@ int main(int argc, char* argv[]) {
         if (options.isSet(help) || options.isSet(version)) options.process(beforeDisplay);
     }
 
+    // Without a display a QApplication aborts. Qt must still read its own options (-platform,
+    // -style, …) to tell an unknown one, and lists them in --help-all: it does so on the offscreen
+    // platform then, and the program says why it opens no window.
+    const bool display = HasDisplay(argc, argv);
+    if (!display) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // Once Qt has taken its own options (-platform, -style, …), anything left unknown is refused.
+    // Once Qt has taken its own options, anything left unknown is refused.
     options.process(app);
+    if (!display) {
+        std::fputs(
+            "kivora: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is "
+            "set)\n",
+            stderr);
+        return 1;
+    }
     // The screens decide when the program ends; a window hidden or closed on the way must not.
     QApplication::setQuitOnLastWindowClosed(false);
     // Before any font or window is made at the layout's scale.

@@ -33,12 +33,20 @@ BeamSnapshot SnapshotBeam(std::shared_ptr<const CoefficientTable> table,
     beam.Quality = MeasureBeamQuality(beam.State);
     beam.Totals = StoredTotals(beam.State);
     if (beam.State.NormFactor > 0)
-        beam.UnnormalisedAirKerma = beam.State.TotalAirKerma / beam.State.NormFactor;
+        beam.AirKermaPerMas = beam.State.TotalAirKerma / beam.State.NormFactor /
+                              MeanTubeCurrent(conditions.Rectification);
     return beam;
 }
 
+double MeanTubeCurrent(Waveform waveform) {
+    const std::vector<WaveformPhase> phases = WaveformPhases(waveform);
+    double sum = 0;
+    for (const WaveformPhase& phase : phases) sum += phase.Weight;
+    return sum / static_cast<double>(phases.size());
+}
+
 double RelativeOutput(const BeamSnapshot& beam, const BeamSnapshot& reference) {
-    const double ratio = beam.UnnormalisedAirKerma / reference.UnnormalisedAirKerma;
+    const double ratio = beam.AirKermaPerMas / reference.AirKermaPerMas;
     return std::isfinite(ratio) && ratio > 0 ? ratio : 0;
 }
 

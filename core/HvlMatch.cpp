@@ -28,6 +28,10 @@ HvlMatch MatchHvl1(std::shared_ptr<const CoefficientTable> table, const BeamCond
         return match;
     }
     if (std::isnan(targetHvl1)) return match;
+    if (targetHvl1 <= 0) {
+        match.Reach = HvlReach::NotPositive;
+        return match;
+    }
 
     BeamSnapshot hardest = beamAt(MaxMatchedAluminium);
     match.SoftestHVL1 = match.Beam.Quality.HVL1;
@@ -109,6 +113,8 @@ std::optional<Message> MatchWarning(const HvlMatch& match) {
             return Message{MessageCode::Hvl1AboveReach, {match.HardestHVL1}};
         case HvlReach::NoTarget:
             return Message{MessageCode::Hvl1NotNumber};
+        case HvlReach::NotPositive:
+            return Message{MessageCode::Hvl1NotPositive};
         case HvlReach::Rejected:
             return match.Beam.Rejection;
     }

@@ -19,10 +19,11 @@ inline constexpr double HvlMatchTolerance = 0.0005;
 
 enum class HvlReach {
     Matched,
-    TooSoft,   // the target is below the HVL1 of the tube with no added aluminium
-    TooHard,   // the target is above the HVL1 behind 20 mm of added aluminium
-    NoTarget,  // the target is not a number
-    Rejected,  // the conditions cannot be computed (Beam.Rejection says why)
+    TooSoft,      // the target is below the HVL1 of the tube with no added aluminium
+    TooHard,      // the target is above the HVL1 behind 20 mm of added aluminium
+    NoTarget,     // the target is not a number
+    NotPositive,  // the target is 0 or below: no beam has such a half-value layer
+    Rejected,     // the conditions cannot be computed (Beam.Rejection says why)
 };
 
 struct HvlMatch {

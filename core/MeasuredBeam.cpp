@@ -64,6 +64,10 @@ MeasurementFit FitMeasurement(std::shared_ptr<const CoefficientTable> table,
         fit.Rejection = Message{MessageCode::Hvl1NotNumber};
         return fit;
     }
+    if (!(*hvl1 > 0)) {
+        fit.Rejection = Message{MessageCode::Hvl1NotPositive};
+        return fit;
+    }
     using enum MessageCode;
     const Entry hvl2 = ReadEntry(measured.HVL2, {Hvl2NotNumber, Hvl2NotPositive});
     const Entry kerma = ReadEntry(measured.AirKerma, {AirKermaNotNumber, AirKermaNotPositive});
@@ -79,6 +83,12 @@ MeasurementFit FitMeasurement(std::shared_ptr<const CoefficientTable> table,
             fit.Rejection = entry->Rejection;
             return fit;
         }
+    // Aluminium hardens the beam that passes it, so the second half-value layer is never the
+    // thinner (h ≤ 1).
+    if (hvl2.Value && *hvl2.Value < *hvl1) {
+        fit.Rejection = Message{MessageCode::Hvl2BelowHvl1};
+        return fit;
+    }
 
     HvlMatch match = MatchHvl1(std::move(table), tube, *hvl1);
     if (const auto warning = MatchWarning(match)) {
@@ -100,6 +110,8 @@ MeasurementFit FitMeasurement(std::shared_ptr<const CoefficientTable> table,
             perMas ? ExactText(*kerma.Value * *mas.Value * 1e-6) : measured.AirKerma;
         fit.AirKerma = ParseNumber(text);
         fit.Distance = distance.Value;
+        if (perMas)
+            fit.Reading = TubeReading{fit.Match.Beam.Computed, *kerma.Value, *distance.Value};
         fit.Totals = ScaleTotals(fit.Match.Beam.State, 3, text);
     }
     return fit;

@@ -6,7 +6,8 @@
 // The air kerma is that at the point of measurement: typed in Gy, or in µGy/mAs together with
 // the mAs and the distance of the measurement, when it is K = (µGy/mAs)·mAs·1×10⁻⁶ Gy. The five
 // totals are those of the beam at that same point; the distance is kept with them to say where
-// that is, and no inverse-square law is applied.
+// that is. A reading in µGy/mAs is also the tube's output at that distance, from which the tube
+// can be calibrated (CalibrateTube moves it to 1 m by the inverse square).
 
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "core/BeamSnapshot.h"
 #include "core/HvlMatch.h"
 #include "core/SummaryConversion.h"
+#include "core/TubeOutput.h"
 
 namespace kivora {
 
@@ -42,6 +44,8 @@ struct MeasurementFit {
     std::optional<double> HomogeneityDifference;  // model − measured
     std::optional<double> AirKerma;               // Gy at the point of measurement
     std::optional<double> Distance;               // cm, with µGy/mAs
+    // With µGy/mAs: the reading of the fitted beam's output, to calibrate the tube from.
+    std::optional<TubeReading> Reading;
     // The five totals of the fitted beam at that air kerma: ScaleTotals with quantity 3 (Ka)
     // typed as the air kerma text in Gy (the one typed, or K written out in full precision).
     std::optional<SummaryTexts> Totals;

@@ -29,8 +29,10 @@ enum class MessageCode {
     // A measurement that cannot be used.
     Hvl1Missing,
     Hvl1NotNumber,
+    Hvl1NotPositive,
     Hvl2NotNumber,
     Hvl2NotPositive,
+    Hvl2BelowHvl1,  // behind aluminium the second half-value layer is never the thinner
     AirKermaNotNumber,
     AirKermaNotPositive,
     MasMissing,

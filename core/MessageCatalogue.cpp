@@ -68,12 +68,18 @@ Wording WordingOf(MessageCode code) {
         case Hvl1NotNumber:
             return {"Hvl1NotNumber", Frame::None, "第1半価層に数値を入力して下さい",
                     "Enter a number for the first half-value layer"};
+        case Hvl1NotPositive:
+            return {"Hvl1NotPositive", Frame::None, "第1半価層は 0 mm Al より大きくして下さい",
+                    "The first half-value layer must be more than 0 mm Al"};
         case Hvl2NotNumber:
             return {"Hvl2NotNumber", Frame::None, "第2半価層に数値を入力して下さい",
                     "Enter a number for the second half-value layer"};
         case Hvl2NotPositive:
             return {"Hvl2NotPositive", Frame::None, "第2半価層は 0 mm Al より大きくして下さい",
                     "The second half-value layer must be more than 0 mm Al"};
+        case Hvl2BelowHvl1:
+            return {"Hvl2BelowHvl1", Frame::None, "第2半価層は第1半価層以上にして下さい",
+                    "The second half-value layer must be at least the first"};
         case AirKermaNotNumber:
             return {"AirKermaNotNumber", Frame::None, "空気カーマに数値を入力して下さい",
                     "Enter a number for the air kerma"};

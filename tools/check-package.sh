@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a built tree (default: build/) and checks it: its Debian file
+# Builds the Debian package from a built tree (default: build-release/) and checks it: its Debian file
 # name and one version everywhere, the files a lab machine needs (both manual pages, compressed),
 # the copyright and changelog, what lintian says (no error), a desktop entry valid without hints,
-# valid AppStream metadata, the declared dependencies, and that the program, started from the
+# valid AppStream metadata whose screenshots are files of the repository, the declared
+# dependencies, the program's answers without a display, and that the program, started from the
 # unpacked tree in another folder, finds its installed coefficient table.
-# Needs the build tree's kivora, kivora-calc and tests/install/installed_data_probe.
-# Usage: tools/check-package.sh [BUILD_DIR]
+# The tree must be built as the README tells a teacher to (Release, without the tests): the
+# package checked is the one installed on lab machines. The probe comes from a tree built with
+# the tests (default: build/).
+# Usage: tools/check-package.sh [BUILD_DIR [PROBE]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=$(realpath "${1:-build}")
+build=$(realpath "${1:-build-release}")
+probe=$(realpath "${2:-build/tests/install/installed_data_probe}")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -28,6 +32,8 @@ echo "check-package: $(basename "$deb")"
 # and the changelog; the calculator (checked below) reports the project's.
 project_version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ -n "$project_version" ] || fail "no CMAKE_PROJECT_VERSION in $build/CMakeCache.txt"
+build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt")
+[ "$build_type" = Release ] || fail "$build is a $build_type build; the README's package is Release"
 version=$(dpkg-deb -f "$deb" Version)
 [ "$version" = "$project_version-1" ] ||
   fail "the package's version is $version, not $project_version-1"
@@ -63,6 +69,14 @@ dpkg-deb -x "$deb" "$root"
 # The program answers --version without a display.
 [ "$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/kivora" --version)" = \
   "Kivora-3 $project_version" ] || fail "the packaged kivora is not version $project_version"
+# Every option error and --help-all are answered without a display too, as Qt would not start.
+for option in --bogus --help-all; do
+  status=0
+  said=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/kivora" "$option" 2>&1) ||
+    status=$?
+  [ "$status" -le 1 ] && ! grep -qF Reinstalling <<<"$said" ||
+    fail "the packaged kivora $option without a display: status $status: $said"
+done
 [ "$(zcat "$root/usr/share/doc/kivora/changelog.Debian.gz" | sed -n '1s/^kivora (\([^)]*\)).*/\1/p')" = \
   "$version" ] || fail "the changelog's latest entry is not version $version"
 head -1 "$root/usr/share/doc/kivora/copyright" |
@@ -81,6 +95,14 @@ grep -qF "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" \
   fail "the AppStream metadata does not launch $app_id.desktop"
 grep -qF "<release version=\"$project_version\"" "$root/usr/share/metainfo/$app_id.metainfo.xml" ||
   fail "the AppStream metadata lists no release $project_version"
+# Each screenshot is a file of the repository, at the path its address gives after the owner,
+# the repository and the tag (https://raw.githubusercontent.com/OWNER/REPO/TAG/PATH).
+screenshots=$(sed -n 's|.*<image>\([^<]*\)</image>.*|\1|p' "$root/usr/share/metainfo/$app_id.metainfo.xml")
+[ -n "$screenshots" ] || fail "the AppStream metadata shows no screenshot"
+for address in $screenshots; do
+  path=$(cut -d/ -f7- <<<"$address")
+  [ -n "$path" ] && [ -f "$path" ] || fail "the screenshot $address is not in the repository"
+done
 
 desktop=$root/usr/share/applications/$app_id.desktop
 # Valid, and with nothing to improve: no warning and no hint (such as two main categories,
@@ -116,7 +138,6 @@ for group in $groups; do
 done
 
 # The unpacked tree, started from another folder: the lookup must find the installed table.
-probe=$build/tests/install/installed_data_probe
 [ -x "$probe" ] || fail "$probe is not built"
 cp "$probe" "$root/usr/bin/"
 mkdir "$scratch/elsewhere"

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need; skips what is there.
+# Installs the Debian packages that are missing: with --run, those that building and running the
+# program need (./run.sh); without it, also those that testing, checking the package and fuzzing
+# need (./test.sh).
+# Usage: tools/install-deps.sh [--run]
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config clang-format
-  locales
+run_packages=(
+  build-essential cmake pkg-config
   libxcb1-dev
   qt6-base-dev qt6-svg-dev
   # The beam explorer: its charts (Qt Charts, whose CMake files need Qt OpenGL's), and its texts
@@ -12,22 +14,38 @@ packages=(
   qt6-charts-dev libqt6opengl6-dev qt6-l10n-tools qt6-tools-dev
   # Qt's own texts (standard buttons, the file dialog) in Japanese; the Debian package declares it.
   qt6-translations-l10n
-  libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcli11-dev
   libfast-float-dev  # the core reads numbers with fast_float, natively and in WebAssembly
   # The font stand-ins; the Debian package declares the same (cmake/Packaging.cmake).
   fonts-ipafont-gothic fonts-ipafont-mincho fonts-noto-cjk fonts-motoya-l-maruberi fonts-liberation
   fonts-quicksand
   fonts-dejavu-core
+  xvfb xauth x11-utils  # xvfb-run (run.sh with no display, README's screenshots); xdpyinfo (run.sh)
+)
+
+test_packages=(
+  clang-format
+  locales
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # Reading the calculator's CSV back as a data-analysis script does.
+  python3
   # Building and checking the Debian package: dpkg-shlibdeps, file, desktop-file-validate.
   dpkg-dev file desktop-file-utils
   lintian appstream
   # Fuzzing the readers of outside text: clang with libFuzzer and the sanitizers' runtimes.
   clang-14 libclang-rt-14-dev
-  # Rendering and checking the calculator's manual page.
+  # Rendering and checking the manual pages.
   groff-base man-db
-  xvfb xauth x11-utils  # xvfb-run (README's screenshots, run.sh with no display); xdpyinfo (run.sh)
 )
+
+case "${1:-}" in
+  --run) packages=("${run_packages[@]}") ;;
+  "") packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: tools/install-deps.sh [--run]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

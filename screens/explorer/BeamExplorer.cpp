@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -109,6 +110,10 @@ const QualityComparisonRow kQualityComparisonRows[] = {
 };
 constexpr int kQualityComparisonColumns = 3;  // standard, model, model − standard
 
+// The calibration kept between runs is the reading itself: the constant is computed afresh from
+// it, so that it follows the model.
+constexpr const char* kCalibrationGroup = "TubeCalibration";
+
 }  // namespace
 
 BeamExplorer::BeamExplorer(std::shared_ptr<const CoefficientTable> table, QWidget* parent)
@@ -163,6 +168,7 @@ BeamExplorer::BeamExplorer(std::shared_ptr<const CoefficientTable> table, QWidge
     lowerLeft_->setDocumentMode(true);
     lowerLeft_->addTab(waveform_, tr("整流波形"));
     lowerLeft_->addTab(MakeQualityComparison(), tr("基準線質との比較"));
+    lowerLeft_->addTab(MakeDosePanel(), tr("出力と線量"));
     left->addWidget(lowerLeft_, 1);
     auto* columns = new QHBoxLayout;
     // Room beyond the least goes to the charts and the figures more than to the controls: on a
@@ -177,6 +183,10 @@ BeamExplorer::BeamExplorer(std::shared_ptr<const CoefficientTable> table, QWidge
     measurement_ = new MeasurementDialog(this);
     connect(measurement_, &MeasurementDialog::FitRequested, this, &BeamExplorer::FitMeasurement);
     SetReferenceQualities({{}, Message{MessageCode::NoReferenceQualities}});
+    typical_ = TypicalTube(table_);
+    if (typical_) tube_ = *typical_;
+    ReadCalibration();
+    ShowTube();
 
     ShowConditions({});
     UpdateNow();
@@ -298,6 +308,128 @@ QWidget* BeamExplorer::MakeQualityComparison() {
     return qualityComparison_;
 }
 
+QWidget* BeamExplorer::MakeDosePanel() {
+    auto* panel = new QWidget(this);
+    panel->setObjectName("DosePanel");
+    tubeLabel_ = new QLabel(panel);
+    tubeLabel_->setObjectName("TubeCalibration");
+    tubeLabel_->setTextFormat(Qt::PlainText);
+    tubeLabel_->setWordWrap(true);
+    resetTube_ = new QPushButton(tr("典型的な管球に戻す"), panel);
+    resetTube_->setObjectName("ResetTubeButton");
+    connect(resetTube_, &QPushButton::clicked, this, &BeamExplorer::ResetTube);
+    const auto box = [panel](const char* name, double low, double high, double value,
+                             const QString& suffix) {
+        auto* spin = new QDoubleSpinBox(panel);
+        spin->setObjectName(name);
+        spin->setLocale(QLocale::c());
+        spin->setDecimals(1);
+        spin->setRange(low, high);
+        spin->setValue(value);
+        spin->setSuffix(suffix);
+        return spin;
+    };
+    // From the least a generator sets to the most a radiograph takes; from a tube port's reach to
+    // across a large room.
+    mas_ = box("DoseMas", 0.1, 1000, DoseSetting{}.Mas, QStringLiteral(" mAs"));
+    distance_ = box("DoseDistance", 10, 1000, DoseSetting{}.Distance, QStringLiteral(" cm"));
+    connect(mas_, &QDoubleSpinBox::valueChanged, this, &BeamExplorer::ShowFigures);
+    connect(distance_, &QDoubleSpinBox::valueChanged, this, &BeamExplorer::ShowFigures);
+    QLabel* at = Caption(tr("焦点からの距離"), panel);
+    at->setBuddy(distance_);
+    doseLine_ = new QLabel(panel);
+    doseLine_->setObjectName("DoseLine");
+    doseLine_->setTextFormat(Qt::PlainText);
+    doseLine_->setWordWrap(true);
+    // The exposure on one row: the panel shares its height with the waveform's chart.
+    auto* exposure = new QHBoxLayout;
+    exposure->addWidget(mas_);
+    exposure->addWidget(at);
+    exposure->addWidget(distance_);
+    exposure->addStretch(1);
+    exposure->addWidget(resetTube_);
+    auto* layout = new QVBoxLayout(panel);
+    layout->addWidget(tubeLabel_);
+    layout->addLayout(exposure);
+    layout->addWidget(doseLine_);
+    layout->addStretch(1);
+    return panel;
+}
+
+void BeamExplorer::SetExposure(double mas, double distance) {
+    mas_->setValue(mas);
+    distance_->setValue(distance);
+}
+
+void BeamExplorer::CalibrateTube(const TubeReading& reading, const QDateTime& when) {
+    const std::optional<TubeCalibration> calibrated = kivora::CalibrateTube(table_, reading);
+    if (!calibrated) return;
+    tube_ = *calibrated;
+    calibrated_ = when;
+    QSettings settings;
+    settings.beginGroup(kCalibrationGroup);
+    const SpectrumConditions& c = reading.Beam.Conditions;
+    settings.setValue("TubeVoltage", c.TubeVoltage);
+    settings.setValue("TargetAngle", c.TargetAngle);
+    settings.setValue("InherentFiltration", c.InherentFiltration);
+    settings.setValue("AddedAluminium", c.AddedAluminium);
+    settings.setValue("AddedCopper", c.AddedCopper);
+    settings.setValue("Waveform", int(reading.Beam.Rectification));
+    settings.setValue("Output", reading.Output);
+    settings.setValue("Distance", reading.Distance);
+    settings.setValue("When", when);
+}
+
+void BeamExplorer::ReadCalibration() {
+    QSettings settings;
+    settings.beginGroup(kCalibrationGroup);
+    if (!settings.contains("Output")) return;
+    TubeReading reading;
+    SpectrumConditions& c = reading.Beam.Conditions;
+    c.TubeVoltage = settings.value("TubeVoltage").toDouble();
+    c.TargetAngle = settings.value("TargetAngle").toDouble();
+    c.InherentFiltration = settings.value("InherentFiltration").toDouble();
+    c.AddedAluminium = settings.value("AddedAluminium").toDouble();
+    c.AddedCopper = settings.value("AddedCopper").toDouble();
+    const int waveform = settings.value("Waveform").toInt();
+    if (waveform < int(Waveform::ConstantPotential) ||
+        waveform > int(Waveform::SinglePhaseFullWave))
+        return;
+    reading.Beam.Rectification = static_cast<Waveform>(waveform);
+    reading.Output = settings.value("Output").toDouble();
+    reading.Distance = settings.value("Distance").toDouble();
+    // A damaged entry leaves the typical tube.
+    if (const auto calibrated = kivora::CalibrateTube(table_, reading)) {
+        tube_ = *calibrated;
+        calibrated_ = settings.value("When").toDateTime();
+    }
+}
+
+void BeamExplorer::ResetTube() {
+    QSettings().remove(kCalibrationGroup);
+    tube_ = typical_.value_or(TubeCalibration{});
+    calibrated_ = {};
+    ShowTube();
+    ShowFigures();
+}
+
+void BeamExplorer::ShowTube() {
+    resetTube_->setEnabled(tube_.Reading.has_value());
+    if (!tube_.Reading) {
+        tubeLabel_->setText(
+            tr("管球: 典型的な管球（一般撮影装置の実測出力の調査による。%1 kV で %2 µGy/mAs、1 m）")
+                .arg(TypicalTubeVoltage)
+                .arg(SurveyOutput(TypicalTubeVoltage), 0, 'f', 1));
+        return;
+    }
+    const TubeReading& reading = *tube_.Reading;
+    tubeLabel_->setText(
+        tr("管球: 実測で校正（%1 に %2 で %3 µGy/mAs、%4 cm）")
+            .arg(QLocale::c().toString(calibrated_, "yyyy-MM-dd HH:mm"), BeamName(reading.Beam))
+            .arg(reading.Output, 0, 'g', 6)
+            .arg(reading.Distance, 0, 'g', 6));
+}
+
 void BeamExplorer::SetConditions(const BeamConditions& conditions) {
     solved_.reset();
     ShowConditions(conditions);
@@ -403,7 +535,11 @@ void BeamExplorer::FitMeasurement() {
         measurement_->ShowMessage(WarningText(*fit.Rejection));
         return;
     }
-    measurement_->ShowFit(fit);
+    measurement_->ShowFit(fit, typical_);
+    if (fit.Reading) {
+        CalibrateTube(*fit.Reading, QDateTime::currentDateTime());
+        ShowTube();
+    }
     const BeamConditions conditions = fit.Match.Beam.Computed;
     MakeSolved({conditions, tr("実測"), std::nullopt, std::move(fit.Match)});
 }
@@ -492,10 +628,12 @@ QStringList BeamExplorer::ColumnTitles() const {
     return titles;
 }
 
+DoseSetting BeamExplorer::Dose() const { return {tube_, mas_->value(), distance_->value()}; }
+
 std::vector<QStringList> BeamExplorer::Columns() const {
     const BeamSnapshot* reference = pins_.empty() ? nullptr : &pins_.front().beam;
-    std::vector<QStringList> columns{FigureTexts(live_, reference)};
-    for (const Pin& pin : pins_) columns.push_back(FigureTexts(pin.beam, reference));
+    std::vector<QStringList> columns{FigureTexts(live_, reference, tube_)};
+    for (const Pin& pin : pins_) columns.push_back(FigureTexts(pin.beam, reference, tube_));
     for (const Pin& pin : pins_) columns.push_back(DifferenceTexts(live_, pin.beam));
     return columns;
 }
@@ -529,6 +667,10 @@ void BeamExplorer::ShowFigures() {
             if (item->text() != columns[c].value(row)) item->setText(columns[c].value(row));
         }
     }
+    const QStringList dose = DoseTexts(live_, Dose());
+    doseLine_->setText(
+        tr("ライブ: 空気カーマ %1 Gy、照射線量 %2 C/kg、水吸収線量 %3 Gy（設定の mAs・距離）")
+            .arg(dose.value(0), dose.value(1), dose.value(2)));
     // The table shows every row without scrolling.
     const int height = figures_->horizontalHeader()->sizeHint().height() +
                        FigureCount * figures_->verticalHeader()->defaultSectionSize() +

@@ -4,6 +4,7 @@
 // beams pinned beside it for comparison. It computes on snapshots of its own and shares only the
 // coefficient table.
 
+#include <QDateTime>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -14,9 +15,12 @@
 #include "core/BeamSnapshot.h"
 #include "core/HvlMatch.h"
 #include "core/ReferenceQualities.h"
+#include "core/TubeOutput.h"
+#include "screens/explorer/ExplorerFigures.h"
 
 class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -71,6 +75,14 @@ class BeamExplorer : public QWidget {
     // live one; entries that cannot be used change nothing, the reason shown beside the form.
     void FitMeasurement();
 
+    // The tube whose output the absolute figures show: the typical tube until a measurement in
+    // µGy/mAs calibrates it. The calibration is kept between runs (QSettings).
+    const TubeCalibration& Tube() const { return tube_; }
+    // Back to the typical tube; the calibration kept is forgotten.
+    void ResetTube();
+    // The mAs and the distance (cm) the air kerma, exposure and dose to water are shown for.
+    void SetExposure(double mas, double distance);
+
     QSize sizeHint() const override;
 
   signals:
@@ -95,6 +107,10 @@ class BeamExplorer : public QWidget {
     QWidget* MakeConditions();
     QWidget* MakeComparison();
     QWidget* MakeQualityComparison();
+    QWidget* MakeDosePanel();
+    void CalibrateTube(const TubeReading& reading, const QDateTime& when);
+    void ReadCalibration();
+    void ShowTube();
     // A condition changed by hand: the beam is the student's again.
     void ConditionsEdited();
     void MakeSolved(Solved solved);
@@ -109,6 +125,7 @@ class BeamExplorer : public QWidget {
     void ShowSpectra();
     void ShowFigures();
     void ShowPins();
+    DoseSetting Dose() const;
     // The figures' column titles and texts: live, each pin, then live − each pin.
     QStringList ColumnTitles() const;
     std::vector<QStringList> Columns() const;
@@ -120,6 +137,9 @@ class BeamExplorer : public QWidget {
     std::optional<Waveform> shownWaveform_;  // on the waveform's chart
     ReferenceQualitiesLoad qualities_;
     std::optional<Solved> solved_;
+    std::optional<TubeCalibration> typical_;  // none without a coefficient table
+    TubeCalibration tube_;
+    QDateTime calibrated_;  // when the reading was fitted, with a calibration
 
     enum Condition { Voltage, Angle, Inherent, Aluminium, Copper, ConditionCount };
     std::array<ConditionControl*, ConditionCount> conditions_{};
@@ -140,6 +160,11 @@ class BeamExplorer : public QWidget {
     QTableWidget* qualityComparison_ = nullptr;
     QualityTableDialog* qualityTable_ = nullptr;
     MeasurementDialog* measurement_ = nullptr;
+    QLabel* tubeLabel_ = nullptr;
+    QPushButton* resetTube_ = nullptr;
+    QDoubleSpinBox* mas_ = nullptr;
+    QDoubleSpinBox* distance_ = nullptr;
+    QLabel* doseLine_ = nullptr;
 };
 
 }  // namespace kivora

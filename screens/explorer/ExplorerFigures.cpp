@@ -56,11 +56,16 @@ constexpr Places kQualityPlaces[] = {
     {&BeamQuality::MeanEnergy, 1},
     {&BeamQuality::HVL1, 3},
     {&BeamQuality::HVL2, 3},
-    {&BeamQuality::Homogeneity, 2},
+    {&BeamQuality::Homogeneity, HomogeneityDecimals},
     {&BeamQuality::EffectiveEnergy, 1},
 };
 
 QString Ratio(double ratio) { return ratio > 0 ? QString::number(ratio, 'f', 3) : kDash; }
+
+QString Scientific(double value) {
+    const QString text = QString::fromStdString(FormatScientific(value));
+    return text.isEmpty() ? kDash : text;
+}
 
 }  // namespace
 
@@ -103,30 +108,37 @@ QString FigureCaption(Figure figure) {
         case Figure::Fluence:
             return Texts::tr("全フルエンス Φ [1/cm²]");
         case Figure::EnergyFluence:
-            return Texts::tr("全エネルギーフルエンス Ψ [keV/cm²]");
+            return Texts::tr("全エネルギーフルエンス Ψ [keV/cm²]（10⁸ 光子/cm² あたり）");
         case Figure::AirKerma:
-            return Texts::tr("空気カーマ Ka [Gy]");
+            return Texts::tr("空気カーマ Ka [Gy]（10⁸ 光子/cm² あたり）");
         case Figure::Exposure:
-            return Texts::tr("照射線量 X [C/kg]");
+            return Texts::tr("照射線量 X [C/kg]（10⁸ 光子/cm² あたり）");
         case Figure::WaterDose:
-            return Texts::tr("水吸収線量 D_water [Gy]");
+            return Texts::tr("水吸収線量 D_water [Gy]（10⁸ 光子/cm² あたり）");
         case Figure::RelativeOutput:
             return Texts::tr("1 mAs あたりの相対出力（固定1 = 1）");
+        case Figure::OutputPerMas:
+            return Texts::tr("出力 [µGy/mAs]（1 m）");
     }
     return {};
 }
 
-QStringList FigureTexts(const BeamSnapshot& beam, const BeamSnapshot* reference) {
+QStringList FigureTexts(const BeamSnapshot& beam, const BeamSnapshot* reference,
+                        const TubeCalibration& tube) {
     QStringList texts;
     const bool computed = !beam.Rejection;
     for (const Places& places : kQualityPlaces)
         texts << (computed ? Fixed(beam.Quality.*places.field, places.decimals) : kDash);
-    for (const double total : beam.Totals) {
-        const QString text = computed ? QString::fromStdString(FormatScientific(total)) : QString();
-        texts << (text.isEmpty() ? kDash : text);
-    }
+    for (const double total : beam.Totals) texts << (computed ? Scientific(total) : kDash);
     texts << (reference ? Ratio(RelativeOutput(beam, *reference)) : kDash);
+    texts << Fixed(OutputAtOneMetre(tube, beam), 1);
     return texts;
+}
+
+QStringList DoseTexts(const BeamSnapshot& beam, const DoseSetting& dose) {
+    const std::optional<BeamDose> at = DoseAt(dose.Tube, beam, dose.Mas, dose.Distance);
+    if (!at) return {kDash, kDash, kDash};
+    return {Scientific(at->AirKerma), Scientific(at->Exposure), Scientific(at->WaterDose)};
 }
 
 QStringList DifferenceTexts(const BeamSnapshot& live, const BeamSnapshot& pin) {
@@ -138,6 +150,7 @@ QStringList DifferenceTexts(const BeamSnapshot& live, const BeamSnapshot& pin) {
                            : kDash);
     for (int total = 0; total < SummaryQuantityCount; ++total) texts << kDash;
     texts << Ratio(RelativeOutput(live, pin));
+    while (texts.size() < FigureCount) texts << kDash;
     return texts;
 }
 
@@ -169,13 +182,13 @@ QString QualityCaption(QualityColumn column) {
 
 QStringList QualityTexts(const ReferenceQuality& quality, const HvlMatch& match) {
     QStringList texts{QString::fromStdString(quality.Name()), Shortest(quality.TubeVoltage),
-                      Fixed(quality.HVL1, 3), Fixed(quality.Homogeneity, 2)};
+                      Fixed(quality.HVL1, 3), Fixed(quality.Homogeneity, HomogeneityDecimals)};
     if (const auto warning = MatchWarning(match)) return texts << WarningText(*warning);
     const BeamQuality& model = match.Beam.Quality;
     return texts << QString::number(match.Aluminium, 'f', 3) << Fixed(model.HVL1, 3)
-                 << Fixed(model.HVL2, 3) << Fixed(model.Homogeneity, 2)
+                 << Fixed(model.HVL2, 3) << Fixed(model.Homogeneity, HomogeneityDecimals)
                  << SignedDifference(model.HVL1, quality.HVL1, 3)
-                 << SignedDifference(model.Homogeneity, quality.Homogeneity, 2);
+                 << SignedDifference(model.Homogeneity, quality.Homogeneity, HomogeneityDecimals);
 }
 
 QString FitCaption(FitRow row) {
@@ -188,21 +201,25 @@ QString FitCaption(FitRow row) {
             return FigureCaption(Figure::HVL2);
         case FitRow::Homogeneity:
             return FigureCaption(Figure::Homogeneity);
+        // The fitted beam's totals are at the air kerma measured, not per 10⁸ photons/cm².
         case FitRow::Fluence:
             return FigureCaption(Figure::Fluence);
         case FitRow::EnergyFluence:
-            return FigureCaption(Figure::EnergyFluence);
+            return Texts::tr("全エネルギーフルエンス Ψ [keV/cm²]");
         case FitRow::AirKerma:
-            return FigureCaption(Figure::AirKerma);
+            return Texts::tr("空気カーマ Ka [Gy]");
         case FitRow::Exposure:
-            return FigureCaption(Figure::Exposure);
+            return Texts::tr("照射線量 X [C/kg]");
         case FitRow::WaterDose:
-            return FigureCaption(Figure::WaterDose);
+            return Texts::tr("水吸収線量 D_water [Gy]");
+        case FitRow::OutputPerMas:
+            return Texts::tr("出力 [µGy/mAs]（1 m、モデルは典型的な管球）");
     }
     return {};
 }
 
-std::vector<QStringList> FitColumns(const MeasurementFit& fit) {
+std::vector<QStringList> FitColumns(const MeasurementFit& fit,
+                                    const std::optional<TubeCalibration>& typical) {
     std::vector<QStringList> columns(3);
     QStringList& measured = columns[0];
     QStringList& model = columns[1];
@@ -212,13 +229,14 @@ std::vector<QStringList> FitColumns(const MeasurementFit& fit) {
         return value ? Fixed(*value, decimals) : kDash;
     };
     measured << kDash << Fixed(fit.MeasuredHVL1, 3) << dash(fit.MeasuredHVL2, 3)
-             << dash(fit.MeasuredHomogeneity, 2);
+             << dash(fit.MeasuredHomogeneity, HomogeneityDecimals);
     model << QString::number(fit.Match.Aluminium, 'f', 3) << Fixed(beam.HVL1, 3)
-          << Fixed(beam.HVL2, 3) << Fixed(beam.Homogeneity, 2);
+          << Fixed(beam.HVL2, 3) << Fixed(beam.Homogeneity, HomogeneityDecimals);
     difference << kDash << SignedDifference(beam.HVL1, fit.MeasuredHVL1, 3)
                << (fit.MeasuredHVL2 ? SignedDifference(beam.HVL2, *fit.MeasuredHVL2, 3) : kDash)
                << (fit.MeasuredHomogeneity
-                       ? SignedDifference(beam.Homogeneity, *fit.MeasuredHomogeneity, 2)
+                       ? SignedDifference(beam.Homogeneity, *fit.MeasuredHomogeneity,
+                                          HomogeneityDecimals)
                        : kDash);
     for (int k = 0; k < SummaryQuantityCount; ++k) {
         const bool kerma = k == 2;
@@ -228,6 +246,10 @@ std::vector<QStringList> FitColumns(const MeasurementFit& fit) {
         model << (scaled.isEmpty() ? kDash : scaled);
         difference << kDash;
     }
+    measured << (fit.Reading ? Fixed(ToOneMetre(fit.Reading->Output, fit.Reading->Distance), 1)
+                             : kDash);
+    model << (typical ? Fixed(OutputAtOneMetre(*typical, fit.Match.Beam), 1) : kDash);
+    difference << kDash;
     return columns;
 }
 

@@ -11,6 +11,7 @@
 #include "core/HvlMatch.h"
 #include "core/MeasuredBeam.h"
 #include "core/ReferenceQualities.h"
+#include "core/TubeOutput.h"
 
 namespace kivora {
 
@@ -26,6 +27,16 @@ QString BeamName(const BeamConditions& conditions);
 // file of standard qualities that cannot be read.
 QString WarningText(const Message& warning);
 
+// Differences of the homogeneity coefficient come in steps of 0.005: three places show them.
+inline constexpr int HomogeneityDecimals = 3;
+
+// The tube and the exposure that the absolute figures are for.
+struct DoseSetting {
+    TubeCalibration Tube;
+    double Mas = 10;
+    double Distance = OneMetre;  // cm from the focus
+};
+
 // The figures' rows, top to bottom.
 enum class Figure {
     MeanEnergy,
@@ -39,21 +50,28 @@ enum class Figure {
     Exposure,
     WaterDose,
     RelativeOutput,
+    OutputPerMas,  // µGy/mAs at 1 m
 };
-inline constexpr int FigureCount = int(Figure::RelativeOutput) + 1;
+inline constexpr int FigureCount = int(Figure::OutputPerMas) + 1;
 
 // The row's caption with its unit.
 QString FigureCaption(Figure figure);
 
 // The column of a beam, one text per row: energies to 0.1 keV, half-value layers to 0.001 mm Al,
-// the homogeneity coefficient to 0.01, the totals as the summary shows them, the output per mAs
-// relative to `reference` to 0.001. A figure that is undefined — the beam was not computed, or
-// there is no reference — is a dash.
-QStringList FigureTexts(const BeamSnapshot& beam, const BeamSnapshot* reference);
+// the homogeneity coefficient to 0.001, the totals as the summary shows them, the output per mAs
+// relative to `reference` to 0.001, and the output of `tube` to 0.1 µGy/mAs. A figure that is
+// undefined — the beam was not computed, or there is no reference — is a dash.
+QStringList FigureTexts(const BeamSnapshot& beam, const BeamSnapshot* reference,
+                        const TubeCalibration& tube);
+
+// The air kerma, the exposure and the dose to water that `dose`'s tube gives the beam for the mAs
+// at the distance, as the totals are shown; dashes for a beam not computed.
+QStringList DoseTexts(const BeamSnapshot& beam, const DoseSetting& dose);
 
 // live − pin for the energies, half-value layers and homogeneity coefficient, as differences of
 // the values shown (signed, to the same places); the ratio of their output per mAs; a dash for
-// the totals, which are all of a beam normalised to the same fluence.
+// the totals, which are all of a beam normalised to the same fluence, and for the absolute
+// figures, whose ratio is that of the output.
 QStringList DifferenceTexts(const BeamSnapshot& live, const BeamSnapshot& pin);
 
 // A standard quality matched on a tube, left to right: the quality's own figures, the added
@@ -76,7 +94,7 @@ inline constexpr int QualityColumnCount = int(QualityColumn::HomogeneityDifferen
 QString QualityCaption(QualityColumn column);
 
 // One text per column: kilovolts as the shortest number, half-value layers and aluminium to
-// 0.001 mm, homogeneity coefficients to 0.01. When no aluminium reaches the quality's HVL1, the
+// 0.001 mm, homogeneity coefficients to 0.001. When no aluminium reaches the quality's HVL1, the
 // texts end after the standard's figures with one more saying why (MatchWarning).
 QStringList QualityTexts(const ReferenceQuality& quality, const HvlMatch& match);
 
@@ -91,14 +109,18 @@ enum class FitRow {
     AirKerma,
     Exposure,
     WaterDose,
+    OutputPerMas,
 };
-inline constexpr int FitRowCount = int(FitRow::WaterDose) + 1;
+inline constexpr int FitRowCount = int(FitRow::OutputPerMas) + 1;
 
 QString FitCaption(FitRow row);
 
 // Three columns: measured, model, model − measured. The totals are the fitted beam's at the
-// measured air kerma (a dash without one); a figure not measured is a dash.
-std::vector<QStringList> FitColumns(const MeasurementFit& fit);
+// measured air kerma (a dash without one); a figure not measured is a dash. The output per mAs
+// measured is the reading moved to 1 m; the model's is that of `typical`, the typical tube, to
+// compare the student's tube with.
+std::vector<QStringList> FitColumns(const MeasurementFit& fit,
+                                    const std::optional<TubeCalibration>& typical);
 
 // Tab-separated lines: the column titles after an empty cell, then each figure's caption and the
 // columns' texts.

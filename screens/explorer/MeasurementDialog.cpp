@@ -59,7 +59,8 @@ MeasurementDialog::MeasurementDialog(QWidget* parent) : QDialog(parent) {
 
     auto* note =
         new QLabel(tr("ターゲット角度、固有ろ過と銅付加フィルタはエクスプローラの値のまま、"
-                      "第1半価層が実測値になるアルミ付加フィルタを求めます。"),
+                      "第1半価層が実測値になるアルミ付加フィルタを求めます。"
+                      "空気カーマを µGy/mAs で入れると、その値で管球を校正します。"),
                    this);
     note->setObjectName("MeasurementNote");
     note->setWordWrap(true);
@@ -141,9 +142,10 @@ void MeasurementDialog::SetTube(double tubeVoltage, Waveform waveform) {
     waveform_->setCurrentIndex(waveform_->findData(int(waveform)));
 }
 
-void MeasurementDialog::ShowFit(const MeasurementFit& fit) {
+void MeasurementDialog::ShowFit(const MeasurementFit& fit,
+                                const std::optional<TubeCalibration>& typical) {
     message_->clear();
-    const std::vector<QStringList> columns = FitColumns(fit);
+    const std::vector<QStringList> columns = FitColumns(fit, typical);
     for (int c = 0; c < 3; ++c)
         for (int row = 0; row < FitRowCount; ++row)
             figures_->item(row, c)->setText(columns[c].value(row));

@@ -31,8 +31,9 @@ class MeasurementDialog : public QDialog {
     MeasurementEntries Entries() const;
     // The tube voltage and waveform the entries start from.
     void SetTube(double tubeVoltage, Waveform waveform);
-    // The fitted beam's figures beside the measured ones; the message cleared.
-    void ShowFit(const MeasurementFit& fit);
+    // The fitted beam's figures beside the measured ones (its output per mAs that of the
+    // typical tube); the message cleared.
+    void ShowFit(const MeasurementFit& fit, const std::optional<TubeCalibration>& typical);
     // Why nothing was fitted; the figures of an earlier fit stay.
     void ShowMessage(const QString& message);
 

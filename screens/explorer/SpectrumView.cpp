@@ -41,14 +41,15 @@ QString Symbol(SpectrumQuantity quantity) {
 }  // namespace
 
 QString QuantityAxisTitle(SpectrumQuantity quantity) {
+    const QString perBin = SpectrumView::tr("（0.5 keV あたり）");
     switch (quantity) {
         case SpectrumQuantity::PhotonFluence:
-            return Symbol(quantity) + QStringLiteral(" [1/cm²]");
+            return Symbol(quantity) + QStringLiteral(" [1/cm²]") + perBin;
         case SpectrumQuantity::EnergyFluence:
-            return Symbol(quantity) + QStringLiteral(" [keV/cm²]");
+            return Symbol(quantity) + QStringLiteral(" [keV/cm²]") + perBin;
         case SpectrumQuantity::AirKerma:
         case SpectrumQuantity::WaterDose:
-            return Symbol(quantity) + QStringLiteral(" [Gy]");
+            return Symbol(quantity) + QStringLiteral(" [Gy]") + perBin;
     }
     return {};
 }

@@ -18,7 +18,8 @@ class QMenu;
 
 namespace kivora {
 
-// The quantity's symbol and unit, as the value axis is titled: "φ(E) [1/cm²]".
+// The quantity's symbol and unit, as the value axis is titled: "φ(E) [1/cm²]（0.5 keV あたり）",
+// each bin holding what falls in its 0.5 keV.
 QString QuantityAxisTitle(SpectrumQuantity quantity);
 // The quantity as the explorer's choice names it.
 QString QuantityName(SpectrumQuantity quantity);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The two commands on a machine without a display: `kivora --help` and `--version` print and
-# exit, and run.sh says in one line that there is no display and how to start under Xvfb. run.sh
+# The two commands on a machine without a display: `kivora --help`, `--help-all`, `--version`
+# and every option error print and exit, and run.sh says in one line that there is no display and how to start under Xvfb. run.sh
 # is kept from installing or building by stand-ins for cmake, sudo and apt-get that fail at once.
 # Arguments: the program, run.sh, the version the program must report.
 set -uo pipefail
@@ -22,6 +22,27 @@ printed=$("${headless[@]}" "$kivora" --version 2>&1)
 status=$?
 [ "$status" -eq 0 ] || fail "kivora --version: status $status: $printed"
 [ "$printed" = "Kivora-3 $version" ] || fail "kivora --version printed '$printed'"
+
+# What Qt itself answers needs no display either: every option error, --help-all with Qt's own
+# options; and the program started with nothing to open a window on says so, without aborting.
+expect_kivora() {
+  local expected=$1 wanted=$2
+  shift 2
+  local out status
+  out=$("${headless[@]}" "$kivora" "$@" 2>&1)
+  status=$?
+  [ "$status" -eq "$expected" ] || fail "kivora $*: status $status, not $expected: $out"
+  grep -qF -- "$wanted" <<<"$out" || fail "kivora $*: no '$wanted' in: $out"
+  if grep -qF -- "Reinstalling" <<<"$out"; then fail "kivora $*: Qt's abort: $out"; fi
+}
+expect_kivora 1 "Unknown option 'bogus'" --bogus
+expect_kivora 1 "Unknown option 'bogus'" --explorer --bogus
+expect_kivora 1 "Unknown option 'x'" -x
+expect_kivora 0 "-platform" --help-all
+expect_kivora 0 "--explorer" --help-all
+expect_kivora 1 "kivora: no display"
+expect_kivora 1 "kivora: no display" --explorer
+expect_kivora 1 "kivora: no display" -style fusion
 
 stand_ins=$(mktemp -d)
 trap 'rm -rf "$stand_ins"' EXIT

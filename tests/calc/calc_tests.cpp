@@ -8,11 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <regex>
@@ -25,6 +27,7 @@
 #include "core/ReferenceQualities.h"
 #include "core/Sha256.h"
 #include "core/Spectrum.h"
+#include "core/TubeOutput.h"
 #include "core/WholeChain.h"
 
 namespace kivora {
@@ -44,6 +47,13 @@ std::string Slurp(const fs::path& path) {
     std::ostringstream s;
     s << std::ifstream(path).rdbuf();
     return s.str();
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::istringstream stream(text);
+    for (std::string part; std::getline(stream, part, separator);) parts.push_back(part);
+    return parts;
 }
 
 // A folder of its own for one run's output, removed however the run ends.
@@ -230,6 +240,13 @@ TEST(KivoraCalc, CorrectionsAreListedInOrderWithTheirReplacementTexts) {
     EXPECT_EQ(english["warnings"][1]["text"], "The least inherent filtration is 1.0 mm Al");
     EXPECT_EQ(j["conditions"]["TubeVoltage"], 150.0);
     EXPECT_EQ(j["conditions"]["InherentFiltration"], 1.0);
+    // On standard error too, in JSON as in CSV, so that the log of a sweep shows them.
+    const std::string said =
+        "kivora-calc: --kv: " + Ja({MessageCode::MaxVoltage}) +
+        "; computed with 150\nkivora-calc: --inherent: " + Ja({MessageCode::MinInherent}) +
+        "; computed with 1\n";
+    EXPECT_EQ(run.err, said);
+    EXPECT_EQ(RunCalcJa({"--kv", "200", "--inherent", "0.5", "--format", "csv"}).err, said);
 
     const json low = RunCalcJa({"--as-typed", "--kv", "abc"}).Json();
     EXPECT_EQ(low["warnings"][0]["text"], "最小管電圧は 30 kV です");
@@ -329,13 +346,14 @@ TEST(KivoraCalc, TheLocaleChoosesTheLanguageOfTheMessages) {
 }
 
 // A sweep must not get two rows of one clamped condition: --strict refuses what would be
-// corrected, each correction a message; what needs no correction is computed as without it.
-TEST(KivoraCalc, StrictRefusesWhatWouldBeCorrected) {
+// corrected, each correction a message; a value at a limit is no correction, and is computed as
+// without --strict.
+TEST(KivoraCalc, StrictRefusesWhatWouldBeCorrectedButNotAValueAtALimit) {
     const std::string refused = "; refused under --strict\n";
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--kv", "150.5"}, "kivora-calc: --kv: " + Ja({MessageCode::MaxVoltage}) + refused},
-        {{"--kv", "30"}, "kivora-calc: --kv: " + Ja({MessageCode::MinVoltage}) + refused},
-        {{"--inherent", "0.9"},
+        {{"--kv", "29.99"}, "kivora-calc: --kv: " + Ja({MessageCode::MinVoltage}) + refused},
+        {{"--inherent", "0.99"},
          "kivora-calc: --inherent: " + Ja({MessageCode::MinInherent}) + refused},
         {{"--kv", "200", "--inherent", "0"},
          "kivora-calc: --kv: " + Ja({MessageCode::MaxVoltage}) + refused +
@@ -355,16 +373,45 @@ TEST(KivoraCalc, StrictRefusesWhatWouldBeCorrected) {
             EXPECT_EQ(run.err, messages);
         }
 
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--kv", "150"}, std::vector<std::string>{"--kv", "30.5"},
-          std::vector<std::string>{"--inherent", "1", "--format", "csv"}}) {
+    // At and just inside each limit, however the number is written.
+    const std::vector<std::string> passing[] = {
+        {"--kv", "30"},
+        {"--kv", "30.0"},
+        {"--kv", "3e1"},
+        {"--kv", "30.001"},
+        {"--kv", "150"},
+        {"--kv", "150.0"},
+        {"--inherent", "1"},
+        {"--inherent", "1.0"},
+        {"--inherent", "1.001"},
+        {"--kv", "30", "--inherent", "1", "--format", "csv"},
+        {"--kv", "30", "--as-typed"},
+    };
+    for (const std::vector<std::string>& args : passing) {
         std::vector<std::string> strict = args;
         strict.push_back("--strict");
         const Outcome run = RunCalc(strict);
-        EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.err, "");
-        EXPECT_EQ(run.out, RunCalc(args).out);
+        EXPECT_EQ(run.status, 0) << args[0] << ' ' << args[1] << ": " << run.err;
+        EXPECT_EQ(run.err, "") << args[1];
+        const Outcome lenient = RunCalc(args);
+        EXPECT_EQ(run.out, lenient.out) << args[1];
+        EXPECT_EQ(lenient.err, "") << "no warning for " << args[1];
+        if (run.out.front() == '{') {
+            EXPECT_EQ(run.Json()["warnings"], json::array()) << args[1];
+        }
     }
+
+    // A sweep from the lowest tube voltage to the highest passes whole.
+    Invocation sweep{{"--batch", "-", "--strict"}};
+    sweep.input = "kv\n";
+    for (int kv = 30; kv <= 150; kv += 10) sweep.input->append(std::to_string(kv) + "\n");
+    const Outcome run = RunCalcWith(sweep);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> lines = Split(run.out, '\n');
+    ASSERT_EQ(lines.size(), 13u);
+    EXPECT_EQ(json::parse(lines.front())["conditions"]["TubeVoltage"], 30.0);
+    EXPECT_EQ(json::parse(lines.back())["conditions"]["TubeVoltage"], 150.0);
 }
 
 TEST(KivoraCalc, ACoefficientFileErrorExitsWithTwo) {
@@ -479,7 +526,7 @@ TEST(KivoraCalc, VersionAndHelpGoToStandardOutput) {
     for (const char* part :
          {"--kv", "--as-typed", "--version", "kV", "degrees", "mm", "1x10^8 photons/cm^2",
           "0.5*n keV", "fluence, energy fluence, air kerma, exposure,\nwater dose",
-          "working directory", "--format", "header row", "Exit status", "3 the\noutput"})
+          "working directory", "--format", "header row", "Exit status"})
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
     // Each option's value is named for what it is.
     for (const char* part :
@@ -488,6 +535,39 @@ TEST(KivoraCalc, VersionAndHelpGoToStandardOutput) {
           "--batch FILE", "--match-hvl1 MM", "--rqr N"})
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
     EXPECT_EQ(help.out.find("TEXT"), std::string::npos) << help.out;
+}
+
+// The summary of --help gives each exit status of the manual page, naming every option the page
+// names for it.
+TEST(KivoraCalc, HelpSummarisesEveryExitStatusOfTheManualPage) {
+    const std::string page = Slurp(KIVORA_MANUAL_PAGE);
+    const auto section = page.find(".SH EXIT STATUS\n");
+    ASSERT_NE(section, std::string::npos);
+    const std::string statuses = page.substr(section, page.find("\n.SH ", section + 1) - section);
+    std::string help = RunCalc({"--help"}).out;
+    std::replace(help.begin(), help.end(), '\n', ' ');
+    const auto summary = help.find("Exit status: ");
+    ASSERT_NE(summary, std::string::npos);
+    help.erase(0, summary);
+
+    const std::regex option(R"(\\-\\-[a-z0-9\\-]+)");
+    for (int status = 0; status <= 3; ++status) {
+        const auto from = statuses.find(".TP\n.B " + std::to_string(status) + "\n");
+        ASSERT_NE(from, std::string::npos) << status;
+        const std::string described = statuses.substr(from, statuses.find(".TP", from + 1) - from);
+        // In the summary, from "N " to the next status.
+        const std::string start = (status == 0 ? "Exit status: " : "; ") + std::to_string(status);
+        const auto begin = help.find(start + ' ');
+        ASSERT_NE(begin, std::string::npos) << start;
+        const std::string summarised =
+            help.substr(begin, help.find("; " + std::to_string(status + 1) + ' ') - begin);
+        for (auto it = std::sregex_iterator(described.begin(), described.end(), option);
+             it != std::sregex_iterator(); ++it) {
+            const std::string name = std::regex_replace(it->str(), std::regex(R"(\\)"), "");
+            EXPECT_NE(summarised.find(name), std::string::npos)
+                << "status " << status << ": " << name << " in \"" << summarised << '"';
+        }
+    }
 }
 
 TEST(KivoraCalc, AFailedWriteToStandardOutputExitsWithThree) {
@@ -537,13 +617,6 @@ TEST(KivoraCalc, RepeatingTheComputationPrintsTheSameResult) {
     const Outcome thrice = RunCalc({"--waveform", "2", "--repeat", "3"});
     ASSERT_EQ(thrice.status, 0);
     EXPECT_EQ(once.out, thrice.out);
-}
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::istringstream stream(text);
-    for (std::string part; std::getline(stream, part, separator);) parts.push_back(part);
-    return parts;
 }
 
 // The whole text as a double, read as a spreadsheet in any locale would have to.
@@ -654,6 +727,25 @@ TEST(KivoraCalc, TheResultNamesTheProgramVersionAndTheTableWithItsDigest) {
     }
     // Nothing computed, nothing written.
     EXPECT_EQ(RunCalc({"--format", "csv", "--provenance", "--angle", "0"}).out, "");
+
+    // --rqr names the standard qualities it read, with their digest, after the table.
+    const fs::path qualities = fs::path(KIVORA_CALC).parent_path() / ReferenceQualitiesFileName;
+    std::ifstream file(qualities, std::ios::binary);
+    const std::string digest = Sha256Hex(std::string(std::istreambuf_iterator<char>(file), {}));
+    const Outcome rqr = RunCalcWith(Invocation{{"--rqr", "5"}, KIVORA_CALC, scratch.Path()});
+    ASSERT_EQ(rqr.status, 0) << rqr.err;
+    const json provenance = rqr.Json()["provenance"];
+    EXPECT_EQ(provenance["qualities"], qualities.lexically_normal().string());
+    EXPECT_EQ(provenance["qualities_sha256"], digest);
+    EXPECT_EQ(provenance["sha256"], Sha256Hex(bytes));
+    const Outcome csv = RunCalcWith(
+        Invocation{{"--rqr", "5", "--format", "csv", "--provenance"}, KIVORA_CALC, scratch.Path()});
+    EXPECT_NE(csv.out.find("\n# sha256: " + Sha256Hex(bytes) +
+                           "\n# qualities: " + qualities.lexically_normal().string() +
+                           "\n# qualities_sha256: " + digest + "\nEnergy_keV,"),
+              std::string::npos)
+        << csv.out.substr(0, 400);
+    EXPECT_FALSE(RunCalc({}).Json()["provenance"].contains("qualities"));
 }
 
 TEST(KivoraCalc, TheBinsComeWithTheirEnergies) {
@@ -678,6 +770,75 @@ TEST(KivoraCalc, AClosedPipeEndsTheProgramQuietlyBySigpipe) {
     }
 }
 
+// A CSV as Python's csv module reads it, its '#' comment lines skipped: the header and the rows
+// as texts. The reading fails the test unless the rows make one table: each as long as the
+// header, none of them the header again.
+struct CsvTable {
+    std::vector<std::string> header;
+    std::vector<std::vector<std::string>> rows;
+};
+CsvTable ReadWithPython(const std::string& csv) {
+    constexpr const char* script = R"(
+import csv, io, json, sys
+text = io.TextIOWrapper(sys.stdin.buffer, encoding='utf-8', newline='')
+rows = list(csv.reader(line for line in text if not line.startswith('#')))
+header, rows = rows[0], rows[1:]
+for row in rows:
+    assert len(row) == len(header), row
+    assert row != header, 'the header again'
+json.dump({'header': header, 'rows': rows}, sys.stdout)
+)";
+    Invocation python{{"-c", script}, KIVORA_PYTHON};
+    python.input = csv;
+    const Outcome run = RunCalcWith(python);
+    EXPECT_EQ(run.status, 0) << run.err;
+    if (run.status != 0) return {};
+    const json table = run.Json();
+    return {table["header"], table["rows"]};
+}
+
+// The columns of a batch's CSV, each with where the JSON of the same line has its value.
+struct Column {
+    const char* name;
+    json::json_pointer field;
+};
+const Column BatchColumns[] = {
+    {"line", json::json_pointer("/line")},
+    {"TubeVoltage_kV", json::json_pointer("/conditions/TubeVoltage")},
+    {"TargetAngle_deg", json::json_pointer("/conditions/TargetAngle")},
+    {"InherentFiltration_mmAl", json::json_pointer("/conditions/InherentFiltration")},
+    {"AddedAluminium_mm", json::json_pointer("/conditions/AddedAluminium")},
+    {"AddedCopper_mm", json::json_pointer("/conditions/AddedCopper")},
+    {"Rectification", json::json_pointer("/conditions/Rectification")},
+    {"TotalFluence_photons_per_cm2", json::json_pointer("/totals/TotalFluence")},
+    {"TotalEnergyFluence_keV_per_cm2", json::json_pointer("/totals/TotalEnergyFluence")},
+    {"TotalAirKerma_Gy", json::json_pointer("/totals/TotalAirKerma")},
+    {"Exposure_C_per_kg", json::json_pointer("/totals/Exposure")},
+    {"TotalWaterDose_Gy", json::json_pointer("/totals/TotalWaterDose")},
+    {"MeanEnergy_keV", json::json_pointer("/beam/MeanEnergy")},
+    {"HVL1_mmAl", json::json_pointer("/beam/HVL1")},
+    {"HVL2_mmAl", json::json_pointer("/beam/HVL2")},
+    {"HomogeneityCoefficient", json::json_pointer("/beam/HomogeneityCoefficient")},
+    {"EffectiveEnergy_keV", json::json_pointer("/beam/EffectiveEnergy")},
+};
+// With --bins, each an array of the 300 bins.
+const Column BinColumns[] = {
+    {"Energy_keV", json::json_pointer("/energies")},
+    {"Fluence_photons_per_cm2", json::json_pointer("/bins/Fluence")},
+    {"EnergyFluence_keV_per_cm2", json::json_pointer("/bins/EnergyFluence")},
+    {"AirKerma_Gy", json::json_pointer("/bins/AirKerma")},
+    {"WaterDose_Gy", json::json_pointer("/bins/WaterDose")},
+};
+
+template <typename... Groups>
+std::vector<std::string> ColumnNames(const Groups&... groups) {
+    std::vector<std::string> names;
+    (..., [&names](const auto& group) {
+        for (const Column& column : group) names.push_back(column.name);
+    }(groups));
+    return names;
+}
+
 TEST(KivoraCalc, ABatchComputesEachLineAsOneRunAndReportsTheBadOnes) {
     // A header with and without the dashes, spaces, a Windows line end; the command line gives
     // what the header lacks. Line 3 is blank; 4, 5, 7 and 8 are refused.
@@ -696,12 +857,14 @@ TEST(KivoraCalc, ABatchComputesEachLineAsOneRunAndReportsTheBadOnes) {
     batch.locale = Japanese;
     const Outcome run = RunCalcWith(batch);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, std::string("kivora-calc: line 4: --kv: 'abc' is not a number\n"
-                                   "kivora-calc: line 5: 2 values for 3 columns\n"
-                                   "kivora-calc: line 7: --al: ") +
-                           Ja({MessageCode::NegativeFilter}) +
-                           "\nkivora-calc: line 8: --inherent, --cu: " +
-                           Ja({MessageCode::OpaqueFilter}) + "\n");
+    EXPECT_EQ(
+        run.err,
+        std::string("kivora-calc: line 4: --kv: 'abc' is not a number\n"
+                    "kivora-calc: line 5: 2 values for 3 columns\n"
+                    "kivora-calc: line 6: --kv: ") +
+            Ja({MessageCode::MaxVoltage}) +
+            "; computed with 150\nkivora-calc: line 7: --al: " + Ja({MessageCode::NegativeFilter}) +
+            "\nkivora-calc: line 8: --inherent, --cu: " + Ja({MessageCode::OpaqueFilter}) + "\n");
     const std::vector<std::string> lines = Split(run.out, '\n');
     const std::pair<int, std::vector<std::string>> computed[] = {
         {2, {"--kv", "80", "--al", "1"}},
@@ -709,6 +872,7 @@ TEST(KivoraCalc, ABatchComputesEachLineAsOneRunAndReportsTheBadOnes) {
         {9, {"--kv", "45.5", "--al", "2", "--cu", "0.05"}},
     };
     ASSERT_EQ(lines.size(), std::size(computed)) << run.out;
+    std::map<int, json> objects;
     for (std::size_t k = 0; k < lines.size(); ++k) {
         json object = json::parse(lines[k]);
         EXPECT_EQ(object["line"], computed[k].first);
@@ -716,9 +880,43 @@ TEST(KivoraCalc, ABatchComputesEachLineAsOneRunAndReportsTheBadOnes) {
         std::vector<std::string> args = computed[k].second;
         args.insert(args.end(), {"--waveform", "2", "--bins"});
         EXPECT_EQ(object, RunCalcJa(args).Json()) << "line " << computed[k].first;
+        objects[computed[k].first] = object;
     }
 
-    // --strict refuses line 6 too; CSV blocks after the line they come from, the provenance once.
+    // In CSV, the same figures as one table under one header, the long one with the bins.
+    batch.args = {"--batch", "-", "--waveform", "2", "--format", "csv"};
+    CsvTable table = ReadWithPython(RunCalcWith(batch).out);
+    EXPECT_EQ(table.header, ColumnNames(BatchColumns));
+    ASSERT_EQ(table.rows.size(), objects.size());
+    for (const std::vector<std::string>& row : table.rows) {
+        const int line = std::stoi(row.at(0));
+        ASSERT_TRUE(objects.contains(line)) << row[0];
+        for (std::size_t c = 1; c < std::size(BatchColumns); ++c)
+            EXPECT_EQ(ReadDouble(row[c]), objects[line].at(BatchColumns[c].field).get<double>())
+                << "line " << line << ", " << BatchColumns[c].name;
+    }
+
+    batch.args.push_back("--bins");
+    table = ReadWithPython(RunCalcWith(batch).out);
+    EXPECT_EQ(table.header, ColumnNames(BatchColumns, BinColumns));
+    ASSERT_EQ(table.rows.size(), objects.size() * BinCount);
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        const std::vector<std::string>& row = table.rows[r];
+        const int line = std::stoi(row.at(0));
+        ASSERT_TRUE(objects.contains(line)) << row[0];
+        const json& object = objects[line];
+        for (std::size_t c = 1; c < std::size(BatchColumns); ++c)
+            EXPECT_EQ(ReadDouble(row[c]), object.at(BatchColumns[c].field).get<double>())
+                << "line " << line << ", " << BatchColumns[c].name;
+        // Each line's bins in order, bin 1 first.
+        const std::size_t bin = r % BinCount;
+        for (std::size_t c = 0; c < std::size(BinColumns); ++c)
+            EXPECT_EQ(ReadDouble(row[std::size(BatchColumns) + c]),
+                      object.at(BinColumns[c].field).at(bin).get<double>())
+                << "line " << line << ", bin " << bin + 1 << ", " << BinColumns[c].name;
+    }
+
+    // --strict refuses line 6 too; the provenance comes once, before the table.
     batch.args = {"--batch", "-", "--waveform", "2", "--strict", "--format", "csv", "--provenance"};
     const Outcome csv = RunCalcWith(batch);
     EXPECT_EQ(csv.status, 1);
@@ -726,14 +924,21 @@ TEST(KivoraCalc, ABatchComputesEachLineAsOneRunAndReportsTheBadOnes) {
                            "; refused under --strict\n"),
               std::string::npos)
         << csv.err;
-    const std::string one =
-        RunCalc({"--kv", "80", "--al", "1", "--waveform", "2", "--format", "csv", "--provenance"})
-            .out;
+    const std::string one = RunCalc({"--waveform", "2", "--format", "csv", "--provenance"}).out;
     const std::string provenance = one.substr(0, one.find("Energy_keV"));
-    EXPECT_EQ(csv.out, provenance + "# line 2\n" + one.substr(provenance.size()) + "# line 9\n" +
-                           RunCalc({"--kv", "45.5", "--al", "2", "--cu", "0.05", "--waveform", "2",
-                                    "--format", "csv"})
-                               .out);
+    EXPECT_EQ(csv.out.substr(0, provenance.size() + 5), provenance + "line,");
+    table = ReadWithPython(csv.out);
+    ASSERT_EQ(table.rows.size(), 2u);
+    EXPECT_EQ(table.rows[0][0], "2");
+    EXPECT_EQ(table.rows[1][0], "9");
+
+    // Nothing computed: the header alone, still one table.
+    batch.input = "kv\n10\n";
+    const Outcome none = RunCalcWith(batch);
+    EXPECT_EQ(none.status, 1);
+    table = ReadWithPython(none.out);
+    EXPECT_EQ(table.header, ColumnNames(BatchColumns));
+    EXPECT_TRUE(table.rows.empty());
 }
 
 TEST(KivoraCalc, ABatchFromAFileAndItsHeaderErrors) {
@@ -746,12 +951,41 @@ TEST(KivoraCalc, ABatchFromAFileAndItsHeaderErrors) {
     EXPECT_EQ(json::parse(lines[1])["conditions"]["Rectification"], 3);
     EXPECT_EQ(json::parse(lines[1])["conditions"]["TargetAngle"], 20.0);
 
+    // Names as spreadsheets write them: in any case, quoted; values quoted too.
+    const std::string spreadsheet[] = {
+        "\"KV\",\"Al\",WAVEFORM\n\"80\",1,2\n",
+        "\"--kv\" , \"al\",\"waveform\"\r\n 80 ,\"1\",\"2\"\r\n",
+        "Kv,aL,\"Waveform\"\n\n80,1,2\n",
+    };
+    Invocation plain{{"--batch", "-"}};
+    plain.input = "kv,al,waveform\n80,1,2\n";
+    // The same computation, whatever line it stands on.
+    const auto computed = [](const std::string& out) {
+        json object = json::parse(out);
+        object.erase("line");
+        return object;
+    };
+    const json expected = computed(RunCalcWith(plain).out);
+    for (const std::string& text : spreadsheet) {
+        Invocation batch{{"--batch", "-"}};
+        batch.input = text;
+        const Outcome run = RunCalcWith(batch);
+        ASSERT_EQ(run.status, 0) << text << run.err;
+        EXPECT_EQ(computed(run.out), expected) << text;
+    }
+
     // Nothing computed and a usage error: the input cannot be read or its header is wrong.
     const std::pair<std::string, const char*> headers[] = {
         {"", "no header"},
         {"kv,voltage\n80,80\n", "'voltage'"},
         {"kv,--kv\n80,80\n", "'kv' twice"},
+        {"KV,\"kv\"\n80,80\n", "'kv' twice"},
         {"kv,,al\n80,,1\n", "''"},
+        {"\"kv,al\"\n80\n", "'kv,al'"},
+        {"\"kv\n80\n", "line 1: a quoted value is not closed"},
+        // As some spreadsheets save CSV where the comma is the decimal sign.
+        {"kv;al\n80;1\n", "separated by semicolons"},
+        {"\"kv\";\"al\"\n80;1,5\n", "separated by semicolons"},
     };
     for (const auto& [text, part] : headers) {
         Invocation batch{{"--batch", "-"}};
@@ -837,13 +1071,12 @@ TEST(KivoraCalc, MatchedHvl1AndStandardQualitiesAreTheCoresMatch) {
 // No aluminium in 0–20 mm reaches it: the side in the program's words, nothing on standard
 // output, status 1 as for a rejected condition.
 TEST(KivoraCalc, AnHvl1OutOfReachIsRefusedWithItsSide) {
-    const HvlMatch bare = MatchHvl1(Table(), {.Conditions = {.TubeVoltage = 100}}, -1);
+    const HvlMatch bare = MatchHvl1(Table(), {.Conditions = {.TubeVoltage = 100}}, 1e-9);
     const struct {
         std::vector<std::string> args;
         std::string message;
     } cases[] = {
         {{"--match-hvl1", "0.5"}, "--match-hvl1: " + Ja(*MatchWarning(bare))},
-        {{"--match-hvl1", "-3"}, "--match-hvl1: " + Ja(*MatchWarning(bare))},
         {{"--match-hvl1", "1e999"}, "を超えています（Al 20 mm の値）"},
         {{"--match-hvl1", "40"}, "を超えています（Al 20 mm の値）"},
         {{"--rqr", "10", "--cu", "2"}, "--rqr: 第1半価層が "},
@@ -874,6 +1107,9 @@ TEST(KivoraCalc, ConflictingOrBadMatchOptionsAreACommandLineError) {
         {{"--rqr", "RQR5"}, "'RQR5' is not 2 to 10"},
         {{"--match-hvl1", "abc"}, "'abc' is not a number"},
         {{"--match-hvl1", "nan"}, "'nan' is not a number"},
+        {{"--match-hvl1", "-1"}, "'-1' is not more than 0 mm"},
+        {{"--match-hvl1", "0"}, "'0' is not more than 0 mm"},
+        {{"--match-hvl1", "-1e999"}, "'-1e999' is not more than 0 mm"},
     };
     for (const auto& [args, message] : cases) {
         const Outcome run = RunCalc(args);
@@ -944,6 +1180,8 @@ TEST(KivoraCalc, TheManualPageDocumentsEveryOptionFieldAndColumn) {
     };
     collect(RunCalc({"--kv", "200", "--scale", "1", "1e8", "--bins"}).Json(), collect);
     collect(RunCalc({"--rqr", "5"}).Json(), collect);
+    collect(RunCalc({"--mas", "10", "--tube-output", "45", "--tube-output-kv", "80"}).Json(),
+            collect);
     Invocation batch{{"--batch", "-"}};
     batch.input = "kv\n80\n";
     collect(RunCalcWith(batch).Json(), collect);
@@ -957,6 +1195,83 @@ TEST(KivoraCalc, TheManualPageDocumentsEveryOptionFieldAndColumn) {
     for (const char* status : {"0", "1", "2", "3"})
         EXPECT_NE(page.find(std::string(".B ") + status + "\n"), std::string::npos)
             << "exit status " << status;
+}
+
+// The output: the typical tube by default, a tube calibrated from one reading at 1 m when given,
+// and the air kerma, exposure and dose to water for an mAs at a distance.
+TEST(KivoraCalc, OutputIsTheTubesAirKermaPerMasAtOneMetre) {
+    const json typical = RunCalc({"--kv", "80"}).Json()["output"];
+    EXPECT_EQ(typical["TubeSource"], "typical");
+    EXPECT_NEAR(typical["AirKermaPerMas_uGy"].get<double>(), SurveyOutput(80),
+                1e-12 * SurveyOutput(80));
+    EXPECT_FALSE(typical.contains("AirKerma_Gy")) << "no mAs, no air kerma";
+
+    const std::vector<std::string> reading = {"--tube-output", "45", "--tube-output-kv", "80",
+                                              "--waveform",    "3"};
+    const auto output = [&](std::vector<std::string> args) {
+        args.insert(args.end(), reading.begin(), reading.end());
+        const Outcome run = RunCalc(args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return run.Json()["output"];
+    };
+    const json at80 = output({"--kv", "80"});
+    EXPECT_EQ(at80["TubeSource"], "reading");
+    EXPECT_NEAR(at80["AirKermaPerMas_uGy"].get<double>(), 45, 1e-12);
+    // Another voltage of the same tube: the reading times the model's ratio.
+    const json at110 = output({"--kv", "110"});
+    const auto beam = [](double kV) {
+        return SnapshotBeam(Table(), {{.TubeVoltage = kV}, Waveform::SinglePhaseFullWave});
+    };
+    EXPECT_NEAR(at110["AirKermaPerMas_uGy"].get<double>(), 45 * RelativeOutput(beam(110), beam(80)),
+                1e-9);
+
+    // Linear in the mAs, inverse square in the distance.
+    const json dose = output({"--kv", "80", "--mas", "20", "--distance", "150"});
+    EXPECT_EQ(dose["mAs"], 20.0);
+    EXPECT_EQ(dose["Distance_cm"], 150.0);
+    EXPECT_NEAR(dose["AirKerma_Gy"].get<double>(), 45 * 20 * 1e-6 / (1.5 * 1.5), 1e-15);
+    const json atOneMetre = output({"--kv", "80", "--mas", "20"});
+    EXPECT_EQ(atOneMetre["Distance_cm"], 100.0);
+    EXPECT_NEAR(atOneMetre["AirKerma_Gy"].get<double>(), 45 * 20 * 1e-6, 1e-15);
+    EXPECT_NEAR(dose["WaterDose_Gy"].get<double>() / dose["AirKerma_Gy"].get<double>(),
+                atOneMetre["WaterDose_Gy"].get<double>() / atOneMetre["AirKerma_Gy"].get<double>(),
+                1e-12);
+    EXPECT_GT(dose["Exposure_C_per_kg"].get<double>(), 0);
+
+    // Each line of a batch has its own.
+    Invocation batch{{"--batch", "-", "--mas", "10"}};
+    batch.input = "kv\n80\n120\n";
+    const Outcome lines = RunCalcWith(batch);
+    ASSERT_EQ(lines.status, 0) << lines.err;
+    const std::vector<std::string> objects = Split(lines.out, '\n');
+    ASSERT_EQ(objects.size(), 2u);
+    for (const std::string& object : objects)
+        EXPECT_GT(json::parse(object)["output"]["AirKerma_Gy"].get<double>(), 0) << object;
+}
+
+TEST(KivoraCalc, BadOutputOptionsAreACommandLineError) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--mas", "0"}, "--mas: '0' is not a number above 0"},
+        {{"--mas", "-5"}, "--mas: '-5' is not a number above 0"},
+        {{"--mas", "1e999"}, "--mas: '1e999' is not a number above 0"},
+        {{"--mas", "ten"}, "--mas: 'ten' is not a number"},
+        {{"--distance", "100"}, "--distance: needs --mas"},
+        {{"--mas", "10", "--distance", "0"}, "--distance: '0' is not a number above 0"},
+        {{"--tube-output", "45"}, "--tube-output: needs --tube-output-kv"},
+        {{"--tube-output-kv", "80"}, "--tube-output-kv: needs --tube-output"},
+        {{"--tube-output", "-45", "--tube-output-kv", "80"},
+         "--tube-output: '-45' is not a number above 0"},
+        {{"--tube-output", "45", "--tube-output-kv", "29"},
+         "--tube-output-kv: '29' is not 30 to 150"},
+        {{"--tube-output", "45", "--tube-output-kv", "151"},
+         "--tube-output-kv: '151' is not 30 to 150"},
+    };
+    for (const auto& [args, message] : cases) {
+        const Outcome run = RunCalc(args);
+        EXPECT_EQ(run.status, 2) << message;
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << message;
+    }
 }
 
 }  // namespace

@@ -38,7 +38,8 @@ TEST(BeamSnapshot, IsTheWholeChainOfItsConditions) {
     EXPECT_EQ(beam.Quality.HVL1, quality.HVL1);
     EXPECT_EQ(beam.Quality.HVL2, quality.HVL2);
     EXPECT_EQ(beam.Quality.MeanEnergy, quality.MeanEnergy);
-    EXPECT_DOUBLE_EQ(beam.UnnormalisedAirKerma, state.TotalAirKerma / state.NormFactor);
+    EXPECT_DOUBLE_EQ(beam.AirKermaPerMas, state.TotalAirKerma / state.NormFactor /
+                                              MeanTubeCurrent(Waveform::SinglePhaseFullWave));
     EXPECT_EQ(beam.State.Coefficients, Table()) << "the table is shared, not copied";
 }
 
@@ -53,7 +54,7 @@ TEST(BeamSnapshot, CorrectsAndRejectsAsTheSpectrumWindowDoes) {
     const BeamSnapshot rejected = SnapshotBeam(Table(), flat);
     EXPECT_EQ(rejected.Rejection, Message{MessageCode::TargetAngle});
     EXPECT_EQ(rejected.Totals, (std::array<double, SummaryQuantityCount>{}));
-    EXPECT_EQ(rejected.UnnormalisedAirKerma, 0);
+    EXPECT_EQ(rejected.AirKermaPerMas, 0);
 
     const BeamSnapshot noTable = SnapshotBeam(nullptr, Beam(100));
     EXPECT_EQ(noTable.Rejection, Message{MessageCode::NoCoefficients});
@@ -61,7 +62,7 @@ TEST(BeamSnapshot, CorrectsAndRejectsAsTheSpectrumWindowDoes) {
 
 // Every beam is normalised to 1×10⁸ photons/cm²; what the tube gives per mAs is the air kerma
 // before that normalisation, and only ratios of it mean anything.
-TEST(BeamSnapshot, RelativeOutputIsTheRatioOfUnnormalisedAirKerma) {
+TEST(BeamSnapshot, RelativeOutputIsTheRatioOfAirKermaPerMas) {
     const BeamSnapshot at80 = SnapshotBeam(Table(), Beam(80));
     const BeamSnapshot at100 = SnapshotBeam(Table(), Beam(100));
     const double ratio = RelativeOutput(at100, at80);
@@ -85,8 +86,7 @@ TEST(BeamSnapshot, OutputGrowsAboutAsTheSquareOfTheVoltage) {
         int n = 0;
         for (double kV = 60; kV <= 120; kV += 10) {
             const double x = std::log(kV);
-            const double y =
-                std::log(SnapshotBeam(Table(), Beam(kV, waveform)).UnnormalisedAirKerma);
+            const double y = std::log(SnapshotBeam(Table(), Beam(kV, waveform)).AirKermaPerMas);
             sx += x, sy += y, sxx += x * x, sxy += x * y, ++n;
         }
         const double exponent = (n * sxy - sx * sy) / (n * sxx - sx * sx);
@@ -95,6 +95,41 @@ TEST(BeamSnapshot, OutputGrowsAboutAsTheSquareOfTheVoltage) {
         EXPECT_GT(exponent, 1.6);
         EXPECT_LT(exponent, 2.6);
     }
+}
+
+// Generators compared at the same mAs. A study of a single-phase and a high-frequency generator
+// on one tube ("comparison of single-phase and high-frequency generators for x-ray units
+// dedicated to veterinary radiology practice", abstract at
+// https://www.mendeley.com/catalogue/8c4bd914-9bd0-31d4-97b0-01594de80a19/) needed 1.2 (100 kVp)
+// to 1.4 (70 kVp) times the mAs on the single-phase unit for the same dose, and 2 (90 kVp) to
+// 2.5 (70 kVp) times for the same film density behind a phantom. Free in air the softer
+// single-phase beam loses less than behind the phantom, so its output ratio lies above the film
+// ratio; the model's waveform is the ideal |sin|, without the smoothing of the high-voltage
+// cables, so it lies at most at the dose ratio. Per unit time at the peak current (the
+// spectrum's own scale) it is 0.46 at 90 kV, below the film ratio.
+TEST(BeamSnapshot, SinglePhaseOutputPerMasLiesWithinThePublishedComparison) {
+    struct Published {
+        double kV;
+        double atLeast;  // 1 / the mAs ratio for the same film density
+        double atMost;   // 1 / the mAs ratio for the same dose
+    };
+    for (const Published& p : {Published{70, 1 / 2.5, 1 / 1.4}, Published{90, 1 / 2.0, 1 / 1.2},
+                               Published{100, 1 / 2.0, 1 / 1.2}}) {
+        const double ratio =
+            RelativeOutput(SnapshotBeam(Table(), Beam(p.kV, Waveform::SinglePhaseFullWave)),
+                           SnapshotBeam(Table(), Beam(p.kV)));
+        EXPECT_GT(ratio, p.atLeast) << p.kV << " kV";
+        EXPECT_LE(ratio, p.atMost) << p.kV << " kV";
+    }
+}
+
+TEST(MeanTubeCurrent, IsTheMeanOfThePhaseWeights) {
+    EXPECT_EQ(MeanTubeCurrent(Waveform::ConstantPotential), 1);
+    EXPECT_EQ(MeanTubeCurrent(Waveform::ThreePhase12Pulse), 1);
+    // 21 of the 45 single-phase phases (50°–90°) carry the full current.
+    const double single = MeanTubeCurrent(Waveform::SinglePhaseFullWave);
+    EXPECT_GT(single, 21.0 / 45);
+    EXPECT_NEAR(single, 0.71, 0.01);
 }
 
 TEST(WaveformCurve, FollowsEachGeneratorOverOneMainsPeriod) {

@@ -60,7 +60,7 @@ TEST(HvlMatch, EveryRqrQualityIsReachedToTheStandardsHvl1) {
 TEST(HvlMatch, TheAluminiumRisesWithTheTargetHvl1) {
     for (const BeamConditions& tube : {Tube(50), Tube(80, Waveform::SinglePhaseFullWave),
                                        Tube(120, Waveform::ThreePhase12Pulse, 0.1)}) {
-        const HvlMatch softest = MatchHvl1(Table(), tube, -1);
+        const HvlMatch softest = MatchHvl1(Table(), tube, 1e-9);
         ASSERT_EQ(softest.Reach, HvlReach::TooSoft);
         const double low = softest.SoftestHVL1, high = softest.HardestHVL1;
         EXPECT_EQ(MatchHvl1(Table(), tube, low).Aluminium, 0);
@@ -92,9 +92,9 @@ TEST(HvlMatch, ATargetNoAluminiumReachesIsReportedWithItsSide) {
         double beamAluminium;
     } cases[] = {
         {soft - 0.002, HvlReach::TooSoft, 0},
-        {0, HvlReach::TooSoft, 0},
-        {-2, HvlReach::TooSoft, 0},
-        {-infinity, HvlReach::TooSoft, 0},
+        {0, HvlReach::NotPositive, 0},
+        {-2, HvlReach::NotPositive, 0},
+        {-infinity, HvlReach::NotPositive, 0},
         {hard + 0.002, HvlReach::TooHard, MaxMatchedAluminium},
         {infinity, HvlReach::TooHard, MaxMatchedAluminium},
         {std::numeric_limits<double>::quiet_NaN(), HvlReach::NoTarget, 0},
@@ -116,6 +116,9 @@ TEST(HvlMatch, ATargetNoAluminiumReachesIsReportedWithItsSide) {
         if (c.reach == HvlReach::TooHard)
             EXPECT_EQ(WordMessage(*warning, Language::Japanese),
                       "第1半価層が " + std::string(hardText) + " を超えています（Al 20 mm の値）");
+        if (c.reach == HvlReach::NotPositive)
+            EXPECT_EQ(WordMessage(*warning, Language::Japanese),
+                      "第1半価層は 0 mm Al より大きくして下さい");
     }
 }
 

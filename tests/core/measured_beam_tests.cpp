@@ -24,7 +24,7 @@ struct Range {
     double soft, hard;
 };
 Range Reach80() {
-    const HvlMatch probe = MatchHvl1(Table(), Tube80, -1);
+    const HvlMatch probe = MatchHvl1(Table(), Tube80, 1e9);
     return {probe.SoftestHVL1, probe.HardestHVL1};
 }
 
@@ -57,9 +57,8 @@ TEST(MeasuredBeam, UnusableEntriesAreRefusedWithTheirMessage) {
         {"HVL1 below the bare tube's",
          {.HVL1 = below},
          "第1半価層が " + Mm(range.soft) + " mm Al 未満です（付加フィルタなしの管球の値）"},
-        {"a negative HVL1",
-         {.HVL1 = "-3"},
-         "第1半価層が " + Mm(range.soft) + " mm Al 未満です（付加フィルタなしの管球の値）"},
+        {"an HVL1 of 0", {.HVL1 = "0"}, "第1半価層は 0 mm Al より大きくして下さい"},
+        {"a negative HVL1", {.HVL1 = "-3"}, "第1半価層は 0 mm Al より大きくして下さい"},
         {"HVL1 above 20 mm Al's",
          {.HVL1 = above},
          "第1半価層が " + Mm(range.hard) + " mm Al を超えています（Al 20 mm の値）"},
@@ -68,6 +67,7 @@ TEST(MeasuredBeam, UnusableEntriesAreRefusedWithTheirMessage) {
          "第1半価層が " + Mm(range.hard) + " mm Al を超えています（Al 20 mm の値）"},
         {"HVL2 letters", {.HVL1 = "3", .HVL2 = "x"}, "第2半価層に数値を入力して下さい"},
         {"HVL2 of 0", {.HVL1 = "3", .HVL2 = "0"}, "第2半価層は 0 mm Al より大きくして下さい"},
+        {"HVL2 below HVL1", {.HVL1 = "3", .HVL2 = "2.99"}, "第2半価層は第1半価層以上にして下さい"},
         {"air kerma letters", {.HVL1 = "3", .AirKerma = "1,5"}, "空気カーマに数値を入力して下さい"},
         {"a negative air kerma",
          {.HVL1 = "3", .AirKerma = "-1e-3"},
@@ -142,7 +142,43 @@ TEST(MeasuredBeam, TheTotalsAreTheSummarysConversionOfTheAirKerma) {
         EXPECT_EQ(*fit.Totals, ScaleTotals(fit.Match.Beam.State, 3, c.inGray)) << c.inGray;
         EXPECT_DOUBLE_EQ(*fit.AirKerma, ParseNumber(c.inGray));
         EXPECT_EQ(fit.Distance, c.distance);
+        EXPECT_EQ(fit.Reading.has_value(), c.distance.has_value());
         EXPECT_EQ((*fit.Totals)[2], FormatScientific(ParseNumber(c.inGray)));
+    }
+}
+
+// A reading per mAs is the output of the fitted beam at its distance: a tube calibrated from it
+// gives 2.25 times as much at 1 m as at 150 cm.
+TEST(MeasuredBeam, AReadingPerMasIsTheFittedBeamsOutput) {
+    const MeasurementFit fit = FitMeasurement(Table(), Tube80,
+                                              {.HVL1 = "3.2",
+                                               .AirKerma = "20",
+                                               .Unit = KermaUnit::MicroGrayPerMas,
+                                               .Mas = "10",
+                                               .Distance = "150"});
+    ASSERT_EQ(fit.Rejection, std::nullopt);
+    ASSERT_TRUE(fit.Reading);
+    EXPECT_EQ(fit.Reading->Output, 20);
+    EXPECT_EQ(fit.Reading->Distance, 150);
+    EXPECT_EQ(fit.Reading->Beam.Conditions.AddedAluminium, fit.Match.Aluminium);
+    const auto tube = CalibrateTube(Table(), *fit.Reading);
+    ASSERT_TRUE(tube);
+    EXPECT_NEAR(OutputAtOneMetre(*tube, fit.Match.Beam), 45, 1e-12);
+    EXPECT_DOUBLE_EQ(*fit.AirKerma, 2e-4) << "the air kerma stays that at the point measured";
+}
+
+// The half-value layers alone are a measurement whatever unit the air kerma box is left on: no
+// mAs or distance is asked for without an air kerma. Equal layers (h = 1) are possible.
+TEST(MeasuredBeam, HalfValueLayersAloneAreFittedWhateverTheKermaUnit) {
+    for (const KermaUnit unit : {KermaUnit::Gray, KermaUnit::MicroGrayPerMas}) {
+        const MeasurementFit fit =
+            FitMeasurement(Table(), Tube80, {.HVL1 = "3", .HVL2 = "3", .Unit = unit});
+        ASSERT_EQ(fit.Rejection, std::nullopt) << int(unit);
+        EXPECT_EQ(fit.Match.Reach, HvlReach::Matched);
+        EXPECT_EQ(fit.MeasuredHomogeneity, 1.0);
+        EXPECT_EQ(fit.AirKerma, std::nullopt);
+        EXPECT_FALSE(fit.Reading);
+        EXPECT_EQ(fit.Totals, std::nullopt);
     }
 }
 

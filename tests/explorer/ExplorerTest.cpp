@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScatterSeries>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTabWidget>
@@ -39,6 +40,7 @@
 #include "charts/ChartSeams.h"
 #include "core/Coefficients.h"
 #include "core/MessageCatalogue.h"
+#include "core/NumberText.h"
 #include "screens/explorer/BeamExplorer.h"
 #include "screens/explorer/ExplorerFigures.h"
 #include "screens/explorer/ExplorerTranslation.h"
@@ -242,18 +244,29 @@ class ExplorerTest : public QObject {
     void badMeasurementChangesNothing_data();
     void badMeasurementChangesNothing();
     void englishShowsNoJapanese();
+    void absoluteFiguresAreTheTubesAtTheExposureSet();
+    void aReadingPerMasCalibratesTheTubeAcrossRuns();
+    void ratiosOfABeamNotComputedAreDashes();
 
   private:
     std::shared_ptr<const CoefficientTable> table_;
+    QTemporaryDir settings_;
 };
 
 void ExplorerTest::initTestCase() {
     const CoefficientLoad load = LoadCoefficients();
     QVERIFY2(load.Table, load.Error ? qPrintable(Ja(*load.Error)) : "");
     table_ = load.Table;
+    // The tube's calibration is kept in the settings: the tests' own, never the user's.
+    QVERIFY(settings_.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_.path());
+    QSettings().clear();
 }
 
-void ExplorerTest::cleanup() { InstallExplorerTranslation(QLocale(QLocale::Japanese)); }
+void ExplorerTest::cleanup() {
+    InstallExplorerTranslation(QLocale(QLocale::Japanese));
+    QSettings().clear();
+}
 
 void ExplorerTest::figuresAreTheCalculatorsAfterDragging_data() {
     QTest::addColumn<Typed>("typed");
@@ -280,7 +293,7 @@ void ExplorerTest::figuresAreTheCalculatorsAfterDragging() {
     } quality[] = {{Figure::MeanEnergy, "MeanEnergy", 1},
                    {Figure::HVL1, "HVL1", 3},
                    {Figure::HVL2, "HVL2", 3},
-                   {Figure::Homogeneity, "HomogeneityCoefficient", 2},
+                   {Figure::Homogeneity, "HomogeneityCoefficient", HomogeneityDecimals},
                    {Figure::EffectiveEnergy, "EffectiveEnergy", 1}};
     for (const auto& row : quality) {
         const QString shown = Shown(explorer, row.figure, 0);
@@ -358,7 +371,7 @@ void ExplorerTest::pinsAndTheirDifferences() {
     // live − pin 2 (the 100 kV beam): the difference of the values shown.
     for (const auto& [figure, decimals] :
          {std::pair{Figure::MeanEnergy, 1}, std::pair{Figure::HVL1, 3}, std::pair{Figure::HVL2, 3},
-          std::pair{Figure::Homogeneity, 2}}) {
+          std::pair{Figure::Homogeneity, HomogeneityDecimals}}) {
         const double live = Shown(explorer, figure, 0).toDouble();
         const double pinned = Shown(explorer, figure, 2).toDouble();
         const QString difference = Shown(explorer, figure, 4);
@@ -400,8 +413,7 @@ void ExplorerTest::relativeOutputIsTheCalculatorsRatio() {
     explorer.PinLive();
     Drag(explorer, live);
     const auto output = [](const CalculatorReport& report) {
-        const QJsonObject totals = report.json["totals"].toObject();
-        return totals["TotalAirKerma"].toDouble() / totals["NormFactor"].toDouble();
+        return report.json["output"].toObject()["AirKermaPerMas_uGy"].toDouble();
     };
     const CalculatorReport a = RunCalculator(live), b = RunCalculator(reference);
     QVERIFY(a.ran && b.ran);
@@ -411,7 +423,7 @@ void ExplorerTest::relativeOutputIsTheCalculatorsRatio() {
     // The differences column: live over this pin.
     QCOMPARE(Shown(explorer, Figure::RelativeOutput, 2), QString::number(ratio, 'f', 3));
     QCOMPARE(RelativeOutput(explorer.Live(), explorer.Pinned(0)),
-             explorer.Live().UnnormalisedAirKerma / explorer.Pinned(0).UnnormalisedAirKerma);
+             explorer.Live().AirKermaPerMas / explorer.Pinned(0).AirKermaPerMas);
 }
 
 void ExplorerTest::typedOutOfRangeIsCorrectedInTheStatusLine_data() {
@@ -608,13 +620,16 @@ void ExplorerTest::qualityChosenIsTheCalculators() {
     QCOMPARE(live.AddedAluminium, beam["MatchedAluminium"].toDouble());
     QCOMPARE(calc.json["quality"].toObject()["Name"].toString(), "RQR" + QString::number(number));
     const QString hvl2 = QString::number(beam["HVL2"].toDouble(), 'f', 3);
-    const QString homogeneity = QString::number(beam["HomogeneityCoefficient"].toDouble(), 'f', 2);
+    const QString homogeneity =
+        QString::number(beam["HomogeneityCoefficient"].toDouble(), 'f', HomogeneityDecimals);
     QCOMPARE(Compared(explorer, 1, 1), hvl2);
     QCOMPARE(Shown(explorer, Figure::HVL2, 0), hvl2);
-    QCOMPARE(Compared(explorer, 2, 0), QString::number(quality.Homogeneity, 'f', 2));
+    QCOMPARE(Compared(explorer, 2, 0),
+             QString::number(quality.Homogeneity, 'f', HomogeneityDecimals));
     QCOMPARE(Compared(explorer, 2, 1), homogeneity);
     QCOMPARE(Compared(explorer, 2, 2).toDouble(),
-             homogeneity.toDouble() - QString::number(quality.Homogeneity, 'f', 2).toDouble());
+             homogeneity.toDouble() -
+                 QString::number(quality.Homogeneity, 'f', HomogeneityDecimals).toDouble());
     QCOMPARE(Compared(explorer, 3, 1),
              QString::number(beam["MatchedAluminium"].toDouble(), 'f', 3));
     const QJsonObject formatted = calc.json["formatted"].toObject();
@@ -825,7 +840,8 @@ void ExplorerTest::measurementFitIsTheCalculators() {
         const double difference = hvl2.toDouble() - measured.hvl2.toDouble();
         QVERIFY(std::abs(Fitted(explorer, FitRow::HVL2, 2).toDouble() - difference) < 1e-9);
         const double homogeneity = measured.hvl1.toDouble() / measured.hvl2.toDouble();
-        QCOMPARE(Fitted(explorer, FitRow::Homogeneity, 0), QString::number(homogeneity, 'f', 2));
+        QCOMPARE(Fitted(explorer, FitRow::Homogeneity, 0),
+                 QString::number(homogeneity, 'f', HomogeneityDecimals));
     }
 
     // The five totals of the fitted beam at the measured air kerma, as the summary scales them.
@@ -1018,4 +1034,118 @@ void ExplorerTest::englishShowsNoJapanese() {
 }
 
 QTEST_MAIN(ExplorerTest)
+// Until a reading calibrates it, the tube is the typical one: every beam's output at 1 m and what
+// it gives at the mAs and distance set, as the core computes them.
+void ExplorerTest::absoluteFiguresAreTheTubesAtTheExposureSet() {
+    BeamExplorer explorer(table_);
+    const auto typical = TypicalTube(table_);
+    QVERIFY(typical);
+    QCOMPARE(explorer.Tube().Constant, typical->Constant);
+    QVERIFY(!Find<QPushButton>(explorer, "ResetTubeButton")->isEnabled());
+    explorer.SetConditions(TypicalTubeBeam());
+    QCOMPARE(Shown(explorer, Figure::OutputPerMas, 0),
+             QString::number(SurveyOutput(TypicalTubeVoltage), 'f', 1));
+
+    explorer.SetConditions(Conditions({110, 12, 2.5, 1, 0.1, 3}));
+    explorer.PinLive();
+    explorer.SetConditions(Conditions({60, 12, 2.5, 0, 0, 1}));
+    explorer.SetExposure(25, 180);
+    const BeamSnapshot* beams[] = {&explorer.Live(), &explorer.Pinned(0)};
+    for (int column = 0; column < 2; ++column)
+        QCOMPARE(Shown(explorer, Figure::OutputPerMas, column),
+                 QString::number(OutputAtOneMetre(*typical, *beams[column]), 'f', 1));
+    // Absolute figures are compared through the output's ratio, not as differences.
+    QCOMPARE(Shown(explorer, Figure::OutputPerMas, 2), kDash);
+
+    // The live beam's air kerma, exposure and dose to water at 25 mAs and 180 cm.
+    const double kerma =
+        OutputAtOneMetre(*typical, explorer.Live()) * 25 * 1e-6 * (100.0 / 180) * (100.0 / 180);
+    const auto dose = DoseAt(*typical, explorer.Live(), 25, 180);
+    QVERIFY(dose);
+    QCOMPARE(dose->AirKerma, kerma);
+    const auto shows = [&](double value, const char* unit) {
+        const QString line = Find<QLabel>(explorer, "DoseLine")->text();
+        return line.contains(QString::fromStdString(FormatScientific(value)) + unit);
+    };
+    QVERIFY(shows(kerma, " Gy") && shows(dose->Exposure, " C/kg") && shows(dose->WaterDose, " Gy"));
+
+    // The calculator gives the same for the same tube and exposure.
+    const CalculatorReport calc =
+        RunCalculator(QStringList{"--kv", "110", "--al", "1", "--cu", "0.1", "--waveform", "3",
+                                  "--mas", "25", "--distance", "180"});
+    QVERIFY2(calc.ran, "the calculator ran");
+    const QJsonObject output = calc.json["output"].toObject();
+    QCOMPARE(output["TubeSource"].toString(), "typical");
+    QCOMPARE(Shown(explorer, Figure::OutputPerMas, 1),
+             QString::number(output["AirKermaPerMas_uGy"].toDouble(), 'f', 1));
+    explorer.SetConditions(explorer.Pinned(0).Computed);
+    for (const char* field : {"AirKerma_Gy", "Exposure_C_per_kg", "WaterDose_Gy"})
+        QVERIFY2(shows(output[field].toDouble(), ""), field);
+}
+
+// A measurement in µGy/mAs ties the model to the student's tube: the fitted beam then shows the
+// reading moved to 1 m, and the calibration lasts into the next run until it is reset.
+void ExplorerTest::aReadingPerMasCalibratesTheTubeAcrossRuns() {
+    {
+        BeamExplorer explorer(table_);
+        Fit(explorer, {90, 3, "3.4", "", "36", true, "10", "150"});
+        QVERIFY(explorer.Tube().Reading);
+        QCOMPARE(explorer.Tube().Reading->Output, 36.0);
+        QCOMPARE(explorer.Tube().Reading->Distance, 150.0);
+        QCOMPARE(Shown(explorer, Figure::OutputPerMas, 0), QString::number(36 * 1.5 * 1.5, 'f', 1));
+        QCOMPARE(Fitted(explorer, FitRow::OutputPerMas, 0), QString::number(81.0, 'f', 1));
+        QVERIFY(Find<QPushButton>(explorer, "ResetTubeButton")->isEnabled());
+        QVERIFY(Find<QLabel>(explorer, "TubeCalibration")->text().contains("36 µGy/mAs"));
+        // The calculator calibrated from the same reading moved to 1 m gives the same.
+        const BeamConditions fitted = explorer.Live().Computed;
+        const CalculatorReport calc =
+            RunCalculator({"--kv", "70", "--angle", Number(fitted.Conditions.TargetAngle),
+                           "--inherent", Number(fitted.Conditions.InherentFiltration), "--al",
+                           Number(fitted.Conditions.AddedAluminium), "--waveform", "3",
+                           "--tube-output", "81", "--tube-output-kv", "90"});
+        QVERIFY2(calc.ran, "the calculator ran");
+        // Other voltages and waveforms of the same tube in proportion to the model's output.
+        const BeamSnapshot measured = explorer.Live();
+        explorer.SetConditions(Conditions({70, 12, 2.5, 0, 0, 1}));
+        QCOMPARE(Shown(explorer, Figure::OutputPerMas, 0),
+                 QString::number(81 * RelativeOutput(explorer.Live(), measured), 'f', 1));
+        BeamConditions sameFilters = fitted;
+        sameFilters.Conditions.TubeVoltage = 70;
+        explorer.SetConditions(sameFilters);
+        QCOMPARE(Shown(explorer, Figure::OutputPerMas, 0),
+                 QString::number(calc.json["output"].toObject()["AirKermaPerMas_uGy"].toDouble(),
+                                 'f', 1));
+    }
+    {
+        BeamExplorer next(table_);
+        QVERIFY2(next.Tube().Reading, "the calibration is kept between runs");
+        QCOMPARE(next.Tube().Reading->Output, 36.0);
+        Find<QPushButton>(next, "ResetTubeButton")->click();
+        QVERIFY(!next.Tube().Reading);
+        QCOMPARE(next.Tube().Constant, TypicalTube(table_)->Constant);
+    }
+    BeamExplorer reset(table_);
+    QVERIFY2(!reset.Tube().Reading, "a reset is kept too");
+    // HVL1 alone leaves the tube as it is.
+    Fit(reset, {90, 3, "3.4", "", "", true, "", ""});
+    QCOMPARE(Fitted(reset, FitRow::OutputPerMas, 0), kDash);
+    QVERIFY(!reset.Tube().Reading);
+}
+
+// With one pin and the live beam refused, the output ratios of the live beam are undefined: a
+// dash on the screen and in the copy, never 0.000.
+void ExplorerTest::ratiosOfABeamNotComputedAreDashes() {
+    BeamExplorer explorer(table_);
+    explorer.SetConditions(Conditions({80, 12, 2.5, 0, 0, 1}));
+    explorer.PinLive();
+    explorer.SetConditions(Conditions({80, 0, 2.5, 0, 0, 1}));
+    QVERIFY(explorer.Live().Rejection);
+    for (const Figure figure : {Figure::RelativeOutput, Figure::OutputPerMas})
+        for (const int column : {0, 2}) QCOMPARE(Shown(explorer, figure, column), kDash);
+    QVERIFY(!Find<QLabel>(explorer, "DoseLine")->text().contains(QRegularExpression("[0-9]E")));
+    QCOMPARE(Shown(explorer, Figure::RelativeOutput, 1), "1.000");
+    explorer.CopyFigures();
+    QVERIFY(!QApplication::clipboard()->text().contains("0.000\t"));
+}
+
 #include "ExplorerTest.moc"

@@ -223,6 +223,54 @@
         <source>規格値</source>
         <translation>Standard</translation>
     </message>
+    <message>
+        <source>出力と線量</source>
+        <translation>Output and dose</translation>
+    </message>
+    <message>
+        <source>典型的な管球に戻す</source>
+        <translation>Back to a typical tube</translation>
+    </message>
+    <message>
+        <source>焦点からの距離</source>
+        <translation>Distance from the focus</translation>
+    </message>
+    <message>
+        <source>管球: 典型的な管球（一般撮影装置の実測出力の調査による。%1 kV で %2 µGy/mAs、1 m）</source>
+        <translation>Tube: a typical tube (from a survey of measured outputs of radiographic units: %2 µGy/mAs at %1 kV, 1 m)</translation>
+    </message>
+    <message>
+        <source>管球: 実測で校正（%1 に %2 で %3 µGy/mAs、%4 cm）</source>
+        <translation>Tube: calibrated from a reading (%1: %3 µGy/mAs at %4 cm, %2)</translation>
+    </message>
+    <message>
+        <source>全エネルギーフルエンス Ψ [keV/cm²]（10⁸ 光子/cm² あたり）</source>
+        <translation>Total energy fluence Ψ [keV/cm²] per 10⁸ photons/cm²</translation>
+    </message>
+    <message>
+        <source>空気カーマ Ka [Gy]（10⁸ 光子/cm² あたり）</source>
+        <translation>Air kerma Ka [Gy] per 10⁸ photons/cm²</translation>
+    </message>
+    <message>
+        <source>照射線量 X [C/kg]（10⁸ 光子/cm² あたり）</source>
+        <translation>Exposure X [C/kg] per 10⁸ photons/cm²</translation>
+    </message>
+    <message>
+        <source>水吸収線量 D_water [Gy]（10⁸ 光子/cm² あたり）</source>
+        <translation>Dose to water D_water [Gy] per 10⁸ photons/cm²</translation>
+    </message>
+    <message>
+        <source>出力 [µGy/mAs]（1 m）</source>
+        <translation>Output [µGy/mAs] at 1 m</translation>
+    </message>
+    <message>
+        <source>出力 [µGy/mAs]（1 m、モデルは典型的な管球）</source>
+        <translation>Output [µGy/mAs] at 1 m (model: a typical tube)</translation>
+    </message>
+    <message>
+        <source>ライブ: 空気カーマ %1 Gy、照射線量 %2 C/kg、水吸収線量 %3 Gy（設定の mAs・距離）</source>
+        <translation>Live: air kerma %1 Gy, exposure %2 C/kg, dose to water %3 Gy (at the mAs and distance set)</translation>
+    </message>
 </context>
 <context>
     <name>kivora::MeasurementDialog</name>
@@ -259,10 +307,6 @@
         <translation>Distance [cm]</translation>
     </message>
     <message>
-        <source>ターゲット角度、固有ろ過と銅付加フィルタはエクスプローラの値のまま、第1半価層が実測値になるアルミ付加フィルタを求めます。</source>
-        <translation>The target angle, inherent filtration and added copper stay those of the explorer; the added aluminium is found that gives the measured first half-value layer.</translation>
-    </message>
-    <message>
         <source>求める</source>
         <translation>Fit</translation>
     </message>
@@ -277,6 +321,10 @@
     <message>
         <source>モデル − 実測</source>
         <translation>Model − measured</translation>
+    </message>
+    <message>
+        <source>ターゲット角度、固有ろ過と銅付加フィルタはエクスプローラの値のまま、第1半価層が実測値になるアルミ付加フィルタを求めます。空気カーマを µGy/mAs で入れると、その値で管球を校正します。</source>
+        <translation>The target angle, inherent filtration and added copper stay those of the explorer; the added aluminium is found that gives the measured first half-value layer. An air kerma typed in µGy/mAs calibrates the tube.</translation>
     </message>
 </context>
 <context>
@@ -347,6 +395,10 @@
     <message>
         <source>CSV ファイル (*.csv)</source>
         <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>（0.5 keV あたり）</source>
+        <translation> per 0.5 keV</translation>
     </message>
 </context>
 <context>
