@@ -124,7 +124,7 @@ val BeamObject(const BeamSnapshot& beam) {
             out.set(name, EmptyArray());
         out.set("figures", val::null());
         out.set("totals", val::null());
-        out.set("unnormalisedAirKerma", 0.0);
+        out.set("airKermaPerMas", 0.0);
         return out;
     }
     out.set("refusal", val::null());
@@ -145,7 +145,7 @@ val BeamObject(const BeamSnapshot& beam) {
                            "TotalWaterDose"};
     for (int k = 0; k < SummaryQuantityCount; ++k) totals.set(names[k], beam.Totals[k]);
     out.set("totals", totals);
-    out.set("unnormalisedAirKerma", beam.UnnormalisedAirKerma);
+    out.set("airKermaPerMas", beam.AirKermaPerMas);
     return out;
 }
 
@@ -176,10 +176,10 @@ val ComputeBeam(const val& conditions) {
     return BeamObject(SnapshotBeam(Data().table, ReadConditions(conditions)));
 }
 
-double RelativeOutputOf(double unnormalisedAirKerma, double referenceUnnormalisedAirKerma) {
+double RelativeOutputOf(double airKermaPerMas, double referenceAirKermaPerMas) {
     BeamSnapshot beam, reference;
-    beam.UnnormalisedAirKerma = unnormalisedAirKerma;
-    reference.UnnormalisedAirKerma = referenceUnnormalisedAirKerma;
+    beam.AirKermaPerMas = airKermaPerMas;
+    reference.AirKermaPerMas = referenceAirKermaPerMas;
     return RelativeOutput(beam, reference);
 }
 

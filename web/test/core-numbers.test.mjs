@@ -89,7 +89,7 @@ function assertSameBeam(beam, report) {
     assertClose(beam.totals[key], report.totals[key], key);
     assert.equal(core.formatScientific(beam.totals[key]), report.formatted[key], `${key} written`);
   }
-  assertClose(beam.unnormalisedAirKerma, report.totals.TotalAirKerma / report.totals.NormFactor, 'unnormalised air kerma');
+  assertClose(beam.airKermaPerMas * report.output.TubeConstant, report.output.AirKermaPerMas_uGy, 'air kerma per mAs');
   assert.equal(beam.energy.length, 300);
   beam.energy.forEach((e, i) => assertClose(e, report.energies[i], `energy of bin ${i + 1}`));
   for (const [name, key] of Object.entries(binKeys)) {
@@ -144,14 +144,14 @@ describe('a beam', () => {
       assert.equal(core.relativeOutput(beam, core.computeBeam(tube)), 0);
     });
 
-  test('the output ratio is that of the unnormalised air kermas', () => {
+  test('the output ratio is that of the outputs per mAs, single-phase over its mean current', () => {
     const reference = runCalc(conditionArgs(tube)).json;
-    const thick = { ...tube, al: 3 };
-    const beam = runCalc(conditionArgs(thick)).json;
-    const ratio = (beam.totals.TotalAirKerma / beam.totals.NormFactor) /
-      (reference.totals.TotalAirKerma / reference.totals.NormFactor);
-    assertClose(core.relativeOutput(core.computeBeam(thick), core.computeBeam(tube)), ratio, 'ratio');
-    assert.ok(ratio < 1);
+    for (const other of [{ ...tube, al: 3 }, { ...tube, waveform: 3 }]) {
+      const beam = runCalc(conditionArgs(other)).json;
+      const ratio = beam.output.AirKermaPerMas_uGy / reference.output.AirKermaPerMas_uGy;
+      assertClose(core.relativeOutput(core.computeBeam(other), core.computeBeam(tube)), ratio, 'ratio');
+      assert.ok(ratio < 1);
+    }
   });
 });
 

@@ -44,7 +44,7 @@ export interface Beam {
   waterDose: Float64Array;       // d_water(E)
   figures: Figures | null;
   totals: Totals | null;
-  unnormalisedAirKerma: number;  // for output ratios between beams (RelativeOutput)
+  airKermaPerMas: number;  // for output ratios between beams (RelativeOutput)
 }
 
 export interface ReferenceQualityRow { name: string; kv: number; hvl1: number; homogeneity: number; }
@@ -98,7 +98,7 @@ interface CoreModule {
   FS: { mkdir(path: string): void; writeFile(path: string, data: Uint8Array): void };
   loadData(coefficients: string, qualities: string): CoreMessage | null;
   computeBeam(c: Conditions): Beam;
-  relativeOutput(unnormalisedAirKerma: number, referenceUnnormalisedAirKerma: number): number;
+  relativeOutput(airKermaPerMas: number, referenceAirKermaPerMas: number): number;
   waveformCurve(w: Waveform, samples: number): Float64Array;
   qualities(): ReferenceQualityRow[];
   matchQuality(number: number, tube: Conditions): QualityMatch | null;
@@ -148,7 +148,7 @@ export async function createCore(factory: CoreModuleFactory, files: CoreDataFile
   return {
     computeBeam: (c) => m.computeBeam(checkConditions(c)),
     relativeOutput: (beam, reference) =>
-      m.relativeOutput(beam.unnormalisedAirKerma, reference.unnormalisedAirKerma),
+      m.relativeOutput(beam.airKermaPerMas, reference.airKermaPerMas),
     waveformCurve: (w, samples) => {
       checkWaveform(w);
       if (!Number.isInteger(samples) || samples < 0) throw new RangeError(`samples ${samples} is not a count`);
