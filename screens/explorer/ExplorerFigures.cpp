@@ -155,7 +155,7 @@ QString FigureCaption(Figure figure) {
         case Figure::Exposure:
             return Texts::tr("照射線量 X [C/kg]");
         case Figure::WaterDose:
-            return Texts::tr("水吸収線量 D_water [Gy]");
+            return Texts::tr("水吸収線量 Dw [Gy]");
         case Figure::RelativeOutput:
             return Texts::tr("1 mAs あたりの相対出力（固定1 = 1）");
     }
@@ -175,7 +175,8 @@ QStringList FigureTexts(const BeamSnapshot& beam, const BeamSnapshot* reference)
     return texts;
 }
 
-QStringList DifferenceTexts(const BeamSnapshot& live, const BeamSnapshot& pin) {
+QStringList DifferenceTexts(const BeamSnapshot& live, const BeamSnapshot& pin,
+                            const BeamSnapshot& reference) {
     QStringList texts;
     const bool computed = !live.Rejection && !pin.Rejection;
     for (const Places& places : kQualityPlaces)
@@ -183,7 +184,10 @@ QStringList DifferenceTexts(const BeamSnapshot& live, const BeamSnapshot& pin) {
                                               places.decimals)
                            : kDash);
     for (int total = 0; total < SummaryQuantityCount; ++total) texts << kDash;
-    texts << Ratio(RelativeOutput(live, pin));
+    // A difference under a difference's header: of the ratios shown in the two columns.
+    texts << (computed ? SignedDifference(RelativeOutput(live, reference),
+                                          RelativeOutput(pin, reference), 3)
+                       : kDash);
     return texts;
 }
 

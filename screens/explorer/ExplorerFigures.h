@@ -50,10 +50,11 @@ QString FigureCaption(Figure figure);
 // there is no reference — is a dash.
 QStringList FigureTexts(const BeamSnapshot& beam, const BeamSnapshot* reference);
 
-// live − pin for the energies, half-value layers and homogeneity coefficient, as differences of
-// the values shown (signed, to the same places); the ratio of their output per mAs; a dash for
-// the totals, which are all of a beam normalised to the same fluence.
-QStringList DifferenceTexts(const BeamSnapshot& live, const BeamSnapshot& pin);
+// live − pin for the energies, half-value layers and homogeneity coefficient, and for their
+// outputs per mAs relative to `reference` (pin 1), as differences of the values shown (signed, to
+// the same places); a dash for the totals, which are all of a beam normalised to the same fluence.
+QStringList DifferenceTexts(const BeamSnapshot& live, const BeamSnapshot& pin,
+                            const BeamSnapshot& reference);
 
 // A standard quality matched on a tube, left to right: the quality's own figures, the added
 // aluminium found, the model's beam with it, and model − standard as differences of the values

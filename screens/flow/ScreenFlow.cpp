@@ -10,6 +10,7 @@
 #include "core/ReferenceQualities.h"
 #include "screens/explorer/BeamExplorer.h"
 #include "screens/flow/InstalledData.h"
+#include "screens/kit/Assets.h"
 #include "screens/windows/AirKermaIntro.h"
 #include "screens/windows/AirKermaStep.h"
 #include "screens/windows/BasicDataNote.h"
@@ -180,7 +181,7 @@ void ScreenFlow::Start() {
 void ScreenFlow::EndProgram(int status) { end_(status); }
 
 bool ScreenFlow::LoadCoefficients() {
-    CoefficientLoad load = kivora::LoadCoefficients(LocateCoefficientFile(InstalledDataFolder()));
+    CoefficientLoad load = kivora::LoadCoefficients(LocateProgramDataFile(CoefficientFileName));
     coefficientError_ = std::move(load.Error);
     if (!coefficientError_) {
         State().Coefficients = std::move(load.Table);
@@ -212,9 +213,10 @@ BeamExplorer& ScreenFlow::ShowExplorer() {
     if (!explorer_) {
         explorer_ = new BeamExplorer(State().Coefficients);
         explorer_->setAttribute(Qt::WA_DeleteOnClose);
+        explorer_->setWindowIcon(WindowIcon());
         // The standard qualities are looked for as the coefficient table is.
-        explorer_->SetReferenceQualities(LoadReferenceQualities(
-            LocateDataFile(ReferenceQualitiesFileName, InstalledDataFolder())));
+        explorer_->SetReferenceQualities(
+            LoadReferenceQualities(LocateProgramDataFile(ReferenceQualitiesFileName)));
     }
     if (const auto& computed = session_.LastComputedConditions())
         explorer_->SetConditions({computed->Conditions, computed->Rectification});

@@ -152,8 +152,8 @@
         <translation>Exposure X [C/kg]</translation>
     </message>
     <message>
-        <source>水吸収線量 D_water [Gy]</source>
-        <translation>Absorbed dose to water D_water [Gy]</translation>
+        <source>水吸収線量 Dw [Gy]</source>
+        <translation>Absorbed dose to water Dw [Gy]</translation>
     </message>
     <message>
         <source>1 mAs あたりの相対出力（固定1 = 1）</source>
