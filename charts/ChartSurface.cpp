@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "charts/ChartExport.h"
+#include "charts/GreekFace.h"
 
 namespace kivora {
 namespace {
@@ -164,10 +165,21 @@ bool PaintText(QImage& image, QPointF at, const QString& text, const QFont& font
     // Back to the image's own coordinates, so that the font is scaled for the device as on
     // any widget and not by the user units.
     painter.resetTransform();
-    painter.setFont(font);
     painter.setPen(Qt::black);
-    painter.drawText(QRectF(TextOrigin(image.size(), image.devicePixelRatio(), at), QSizeF()),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
+    const QPointF origin = TextOrigin(image.size(), image.devicePixelRatio(), at);
+    if (!HasGreek(text)) {
+        painter.setFont(font);
+        painter.drawText(QRectF(origin, QSizeF()), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+                         text);
+        return true;
+    }
+    // Run after run on the baseline of the text's own font.
+    QPointF pen = origin + QPointF(0, QFontMetricsF(font).ascent());
+    for (const TextRun& run : GreekRuns(text, font)) {
+        painter.setFont(run.font);
+        painter.drawText(pen, run.text);
+        pen.rx() += QFontMetricsF(run.font).horizontalAdvance(run.text);
+    }
     return true;
 }
 
@@ -249,7 +261,13 @@ QRectF ChartSurface::TextInk(float x, float y, const QString& text, const QFont&
     const QFontMetricsF metrics(font);
     const QPointF baseline =
         TextOrigin(DeviceSize(), ratio, QPointF(x, y)) + QPointF(0, metrics.ascent());
-    const QRectF ink = metrics.tightBoundingRect(text).translated(baseline);
+    QRectF ink;
+    double advance = 0;
+    for (const TextRun& run : GreekRuns(text, font)) {
+        const QFontMetricsF runMetrics(run.font);
+        ink |= runMetrics.tightBoundingRect(run.text).translated(baseline + QPointF(advance, 0));
+        advance += runMetrics.horizontalAdvance(run.text);
+    }
     return QRectF(ink.topLeft() * ratio, ink.size() * ratio);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QRect>
 #include <QRectF>
 #include <algorithm>
@@ -58,6 +59,10 @@ constexpr double RoomUpDown = 1;
 // How far a text may be condensed (percent of its width) before it is made smaller instead.
 constexpr int MostCondensed = 15;
 constexpr int SmallestPixels = 6;
+// Pixels between a subscript's ink and the ink on either side of it, and how far (in ems of
+// the line) its baseline lies at least below the line's.
+constexpr double kSubscriptGap = 1.5;
+constexpr double kSubscriptDrop = 0.2;
 
 // Whether a text of the axes, which all stand outside the frame, keeps its room from the frame,
 // the surface's edges and the ink of another text.
@@ -85,11 +90,21 @@ struct PlacedText {
 // the text, so the chart drawn again at twice the size shows the same fit.
 QFont FittedFont(ChartSurface& surface, const std::vector<PlacedText>& texts, const QFont& font,
                  const QRectF& other = {}) {
+    // Each text keeps its room from the frame, the edges, `other` and the texts before it.
     const auto fits = [&](const QFont& tried) {
-        return std::all_of(texts.begin(), texts.end(), [&](const PlacedText& placed) {
-            return KeepsClear(surface, surface.TextInk(placed.x, placed.y, placed.text, tried),
-                              other);
-        });
+        std::vector<QRectF> inks;
+        for (const PlacedText& placed : texts) {
+            if (placed.text.isEmpty()) continue;  // no ink
+            const QRectF ink = surface.TextInk(placed.x, placed.y, placed.text, tried);
+            if (!KeepsClear(surface, ink, other)) return false;
+            const double upDown = RoomUpDown * surface.devicePixelRatio();
+            const QRectF around = ink.adjusted(0, -upDown, 0, upDown);
+            if (std::any_of(inks.begin(), inks.end(),
+                            [&](const QRectF& before) { return around.intersects(before); }))
+                return false;
+            inks.push_back(ink);
+        }
+        return true;
     };
     if (fits(font)) return font;
     QFont tried = font;
@@ -157,12 +172,55 @@ void DrawSpectrumAxes(ChartSurface& surface, const std::vector<AxisCaption>& cap
         FittedFont(surface, ticks, font, surface.TextInk(title.x, title.y, title.text, titleFont));
     for (const PlacedText& tick : ticks) surface.DrawText(tick.x, tick.y, tick.text, tickFont);
     surface.DrawText(title.x, title.y, title.text, titleFont);
+    // The lines of one size are fitted together, so that none is condensed or made smaller
+    // than the others; a line of its own size is fitted alone.
+    std::vector<PlacedText> lines;
+    for (const AxisCaption& caption : captions)
+        if (!caption.pixelSize) lines.push_back({caption.x, caption.y, caption.text});
+    const QFont linesFont = FittedFont(surface, lines, font);
     for (const AxisCaption& caption : captions) {
+        if (!caption.pixelSize) {
+            surface.DrawText(caption.x, caption.y, caption.text, linesFont);
+            continue;
+        }
         QFont own = font;
-        if (caption.pixelSize) own.setPixelSize(*caption.pixelSize);
+        own.setPixelSize(*caption.pixelSize);
         DrawFittedText(surface, caption.x, caption.y, caption.text, own);
     }
     DrawChartFrame(surface);
+}
+
+void DrawSpectrumAxes(ChartSurface& surface, std::vector<AxisCaption> captions,
+                      const SubscriptedCaption& symbol) {
+    // Placed by the ink of what comes before it, in the lines' font as fitted: the subscript a
+    // gap after the symbol's letter, the rest a gap after the subscript.
+    std::vector<PlacedText> lines;
+    for (const AxisCaption& caption : captions)
+        lines.push_back({caption.x, caption.y, caption.text});
+    lines.push_back({symbol.x, symbol.y, symbol.letter});
+    const QFont font = FittedFont(surface, lines, surface.font());
+    QFont small = font;
+    small.setPixelSize(symbol.subscriptPixels);
+    const auto userX = [&](double pixel) {
+        return float((pixel / surface.Image().width()) * ChartSurface::UserWidth);
+    };
+    const double gap = kSubscriptGap * surface.devicePixelRatio();
+    const QRectF letter = surface.TextInk(symbol.x, symbol.y, symbol.letter, font);
+    const float subscriptX = userX(letter.right() + gap);
+    // Its baseline at least a fifth of the letter's size below the letter's, where its place
+    // leaves it higher.
+    const double drop = QFontMetricsF(font).ascent() +
+                        kSubscriptDrop * QFontInfo(font).pixelSize() -
+                        QFontMetricsF(small).ascent();
+    const float subscriptY = std::max(
+        symbol.subscriptY, symbol.y + float(drop * surface.devicePixelRatio() *
+                                            ChartSurface::UserHeight / surface.Image().height()));
+    const QRectF subscript = surface.TextInk(subscriptX, subscriptY, symbol.subscript, small);
+    const float restX = userX(subscript.right() + gap);
+    captions.push_back({symbol.letter, symbol.x, symbol.y});
+    captions.push_back({symbol.rest, restX, symbol.y});
+    DrawSpectrumAxes(surface, captions);
+    surface.DrawText(subscriptX, subscriptY, symbol.subscript, small);
 }
 
 void DrawFluenceAxes(ChartSurface& surface) {

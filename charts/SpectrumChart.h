@@ -36,10 +36,30 @@ struct AxisCaption {
 };
 
 // Grid, tick labels, axis title, the captions in the order given and the frame. Each text
-// stands at its place; one whose ink would come nearer the frame's lines or the surface's edges
-// than 3 pixels across or 1 up or down is condensed, and if that is not enough made smaller,
-// until it keeps clear.
+// stands at its place; where the ink of a caption's lines would come nearer the frame's lines or
+// the surface's edges than 3 pixels across or 1 up or down, the lines are condensed, and if that
+// is not enough made smaller, all alike, until every one keeps clear. A line of its own size is
+// fitted alone.
 void DrawSpectrumAxes(ChartSurface& surface, const std::vector<AxisCaption>& captions);
+
+// The last line of a y-axis caption when it is a symbol with a subscript, "d_water(E)": the
+// letter at (x, y), the subscript in its own size on a lower line just after the letter's ink,
+// and the rest on the letter's line just after the subscript's ink, wherever the font's widths
+// put them.
+struct SubscriptedCaption {
+    QString letter;
+    QString subscript;
+    QString rest;
+    float x;
+    float y;
+    float subscriptY;
+    int subscriptPixels;
+};
+
+// The same, with that symbol after the other lines. The letter and the rest are set in the
+// lines' font as fitted for the other lines.
+void DrawSpectrumAxes(ChartSurface& surface, std::vector<AxisCaption> captions,
+                      const SubscriptedCaption& symbol);
 
 // The axes of the photon fluence chart φ(E).
 void DrawFluenceAxes(ChartSurface& surface);

@@ -29,11 +29,15 @@ void DrawAxes(ChartSurface& surface, SpectrumQuantity quantity) {
                                        {"k(E)", 250, 900}});
             return;
         case SpectrumQuantity::WaterDose: {
-            DrawSpectrumAxes(surface, {{"Relative", 200, 300},
-                                       {"Water", 230, 475},
-                                       {"Dose", 230, 650},
-                                       {"D      (E)", 120, 850},
-                                       {"water", 280, 900, ScaledPixels(SubscriptPixels)}});
+            DrawSpectrumAxes(surface,
+                             {{"Relative", 200, 300}, {"Water", 230, 475}, {"Dose", 230, 650}},
+                             {.letter = "D",
+                              .subscript = "water",
+                              .rest = "(E)",
+                              .x = 120,
+                              .y = 850,
+                              .subscriptY = 900,
+                              .subscriptPixels = ScaledPixels(SubscriptPixels)});
             QFont font = surface.font();
             font.setPixelSize(ScaledPixels(AfterWaterDosePixels));
             surface.setFont(font);

@@ -360,14 +360,17 @@ def symbols():
 CURVE = "#0000e0"
 ENERGY_TITLE = "Photon energy (E), keV"
 
-# Text sizes of the ratio chart, in its pixels.
-RATIO_TICK_SIZE = 8
-RATIO_TITLE_SIZE = 8.5
-# The coefficient note shows the ratio chart, drawn at the water dose step's 233 × 217 px, at
-# 377 × 361 px beside the charts of water and air, which it shows at the size they are drawn.
-# These two are drawn with texts and lines as large as the ratio chart's look there, so that
-# the three read alike.
+# Text sizes of the coefficient charts on the steps, in their pixels: as large as the tick
+# labels and titles of the windows' own charts (12 px), so that they read alike at 1 and stay
+# readable when the window is shown at 2.
+STEP_TICK_SIZE = 12
+STEP_TITLE_SIZE = 12
+STEP_SCALE = 1.4
+# The coefficient note shows three charts side by side: water, air and their ratio. Their texts
+# are 8 and 8.5 px of the 233 × 217 px ratio chart as the note showed it at 377 × 361 px.
 NOTE_SCALE = 361 / 217
+NOTE_TICK_SIZE = 8 * NOTE_SCALE
+NOTE_TITLE_SIZE = 8.5 * NOTE_SCALE
 # The plot area of the note's charts of water and air, 329 × 361 px: room left of it for the
 # two lines of the axis title and the tick labels, and below it for those of the energy axis.
 NOTE_CHART_BOX = (84, 48, 318, 330)
@@ -478,24 +481,28 @@ def log_chart(name, width, height, energies, values, y_title, legend, box, scale
         save_chart(figure, name)
 
 
-def ratio_chart(name, width, height, energies, ratio, box):
+def ratio_chart(name, width, height, energies, ratio, box, scale, tick_size, title_size,
+                energy_step):
+    """The water/air ratio of the mass energy-absorption coefficients, 0.9 to 1.2 over 0 to
+    150 keV, energies labelled every `energy_step` keV with a grid line between, with texts of
+    the sizes given and lines `scale` times as wide as at 1."""
     assert ratio.min() > 0.9 and ratio.max() < 1.2 and energies.max() <= 150
-    with plt.rc_context(chart_style()):
+    with plt.rc_context(chart_style(scale, tick_size, title_size)):
         figure, axes = chart_axes(width, height, box)
         axes.set_xlim(0, 150)
         axes.set_ylim(0.9, 1.2)
-        axes.xaxis.set_major_locator(FixedLocator(np.arange(0, 141, 20)))
-        axes.xaxis.set_minor_locator(FixedLocator(np.arange(10, 151, 20)))
+        axes.xaxis.set_major_locator(FixedLocator(np.arange(0, 151, energy_step)))
+        axes.xaxis.set_minor_locator(FixedLocator(np.arange(energy_step / 2, 151, energy_step)))
         axes.yaxis.set_major_locator(FixedLocator([0.9, 1.0, 1.1, 1.2]))
         axes.yaxis.set_minor_locator(FixedLocator([0.95, 1.05, 1.15]))
         axes.yaxis.set_major_formatter(lambda value, _: f"{value:.1f}")
-        axes.grid(True, which="both", color="#b4b4b4", linewidth=0.5)
+        axes.grid(True, which="both", color="#b4b4b4", linewidth=0.5 * scale)
         axes.set_axisbelow(True)
-        axes.tick_params(which="both", length=0, labelsize=RATIO_TICK_SIZE, pad=3)
-        axes.plot(energies, ratio, color=CURVE, linewidth=1.4, solid_capstyle="butt")
-        axes.set_xlabel(ENERGY_TITLE, fontsize=RATIO_TITLE_SIZE, labelpad=2)
-        axes.set_ylabel(r"Ratio of Water/Air $\mu_{\mathrm{en}}/\rho$", fontsize=RATIO_TITLE_SIZE,
-                        labelpad=4)
+        axes.tick_params(which="both", length=0, labelsize=tick_size, pad=3 * scale)
+        axes.plot(energies, ratio, color=CURVE, linewidth=1.4 * scale, solid_capstyle="butt")
+        axes.set_xlabel(ENERGY_TITLE, fontsize=title_size, labelpad=2 * scale)
+        axes.set_ylabel(r"Ratio of Water/Air $\mu_{\mathrm{en}}/\rho$", fontsize=title_size,
+                        labelpad=4 * scale)
         save_chart(figure, name)
 
 
@@ -507,9 +514,9 @@ def charts():
     shown = energy >= 1.0
     log_chart("chart-mu-tr-air.svg", 345, 265, energy[shown], mu_tr_air[shown],
               "Mass energy transfer\ncoefficient", r"$(\mu_{\mathrm{tr}}/\rho)_{\mathrm{Air}}$",
-              box=(62, 32, 335, 240))
-    note_sizes = dict(scale=NOTE_SCALE, tick_size=RATIO_TICK_SIZE * NOTE_SCALE,
-                      text_size=RATIO_TITLE_SIZE * NOTE_SCALE)
+              box=(84, 46, 335, 237), scale=STEP_SCALE, tick_size=STEP_TICK_SIZE,
+              text_size=STEP_TITLE_SIZE)
+    note_sizes = dict(scale=NOTE_SCALE, tick_size=NOTE_TICK_SIZE, text_size=NOTE_TITLE_SIZE)
     log_chart("chart-mu-en-water.svg", 329, 361, energy[shown], mu_en_water[shown],
               "Mass energy-absorption\ncoefficient", r"$(\mu_{\mathrm{en}}/\rho)_{\mathrm{Water}}$",
               box=NOTE_CHART_BOX, **note_sizes)
@@ -519,8 +526,16 @@ def charts():
     # Around the K edge of the argon in air (3.2 keV) the ratio jumps; the chart begins at
     # 5 keV, where it has settled.
     settled = energy >= 5.0
-    ratio_chart("chart-mu-en-ratio.svg", 233, 217, energy[settled],
-                mu_en_water[settled] / mu_en_air[settled], box=(38, 30, 226, 208))
+    ratio = mu_en_water[settled] / mu_en_air[settled]
+    ratio_chart("chart-mu-en-ratio.svg", 233, 217, energy[settled], ratio, box=(52, 46, 218, 208),
+                scale=STEP_SCALE, tick_size=STEP_TICK_SIZE, title_size=STEP_TITLE_SIZE,
+                energy_step=50)
+    # The note's, at the size it is shown there: the layout it had as the step's chart
+    # stretched to 377 × 361 px, with texts as large as those of its neighbours.
+    across, up = 377 / 233, NOTE_SCALE
+    ratio_chart("chart-mu-en-ratio-note.svg", 377, 361, energy[settled], ratio,
+                box=(38 * across, 30 * up, 226 * across, 208 * up), scale=NOTE_SCALE,
+                tick_size=NOTE_TICK_SIZE, title_size=NOTE_TITLE_SIZE, energy_step=20)
 
 
 def resource_list():

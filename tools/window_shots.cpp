@@ -2,6 +2,7 @@
 // real X server (Xvfb) for the pictures in docs/:
 //   xvfb-run -a -s "-screen 0 1600x1200x24" build/tools/window_shots --walk docs/screenshots
 //   xvfb-run -a ... build/tools/window_shots OUTDIR BasicDataNote KermaUnitsNote
+//   xvfb-run -a ... build/tools/window_shots --explorer OUTDIR
 // Windows are named by role or by their object names (Form3).
 // With window names, each is shown fresh, as its first showing leaves it (every window when none
 // is named). With --walk, the program is walked from the title window to the summary with the
@@ -16,6 +17,7 @@
 
 #include "charts/BarFill.h"
 #include "charts/ChartSeams.h"
+#include "screens/explorer/BeamExplorer.h"
 #include "screens/flow/ScreenFlow.h"
 #include "screens/flow/WindowCatalogue.h"
 #include "screens/kit/FontStandIns.h"
@@ -73,6 +75,31 @@ bool Walk(kivora::ScreenFlow& flow, const QDir& out) {
     return true;
 }
 
+// The beam explorer as README.md shows it: 70 kV and 120 kV behind 3 mm Al pinned, 90 kV behind
+// 1.5 mm Al and 0.1 mm Cu live.
+bool ShootExplorer(kivora::ScreenFlow& flow, const QDir& out) {
+    flow.StartExplorer();
+    kivora::BeamExplorer& explorer = flow.ShowExplorer();
+    const auto beam = [](double kv, double aluminium, double copper) {
+        kivora::BeamConditions conditions;
+        conditions.Conditions.TubeVoltage = kv;
+        conditions.Conditions.TargetAngle = 12;
+        conditions.Conditions.InherentFiltration = 2.5;
+        conditions.Conditions.AddedAluminium = aluminium;
+        conditions.Conditions.AddedCopper = copper;
+        conditions.Rectification = kivora::Waveform::ConstantPotential;
+        return conditions;
+    };
+    explorer.SetConditions(beam(70, 0, 0));
+    explorer.PinLive();
+    explorer.SetConditions(beam(120, 3, 0));
+    explorer.PinLive();
+    explorer.SetConditions(beam(90, 1.5, 0.1));
+    if (!QTest::qWaitForWindowExposed(&explorer)) return false;
+    QTest::qWait(200);
+    return explorer.grab().save(out.filePath(QStringLiteral("BeamExplorer.png")));
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -85,8 +112,10 @@ int main(int argc, char* argv[]) {
     QStringList args = QApplication::arguments().mid(1);
     const bool walk = !args.isEmpty() && args.first() == QStringLiteral("--walk");
     if (walk) args.removeFirst();
+    const bool explorer = !args.isEmpty() && args.first() == QStringLiteral("--explorer");
+    if (explorer) args.removeFirst();
     if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: window_shots [--walk] OUTDIR [WINDOW ...]\n");
+        std::fprintf(stderr, "usage: window_shots [--walk | --explorer] OUTDIR [WINDOW ...]\n");
         return 2;
     }
     const QDir out(args.takeFirst());
@@ -99,6 +128,7 @@ int main(int argc, char* argv[]) {
                                 std::fprintf(stderr, "warning: %s\n", qPrintable(text));
                             });
     if (walk) return Walk(flow, out) ? 0 : 1;
+    if (explorer) return ShootExplorer(flow, out) ? 0 : 1;
 
     if (args.isEmpty()) args = kivora::AllWindowNames();
     for (const QString& asked : args) {

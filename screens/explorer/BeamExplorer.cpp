@@ -85,6 +85,12 @@ const Bins& SpectrumOf(const BeamSnapshot& beam, SpectrumQuantity quantity) {
     return BinsOf(beam.State, quantity);
 }
 
+// A difference's header on two lines, broken after its minus sign: in a column as narrow as a
+// figure's it shows whole, the pin's number included.
+QString DifferenceHeader(const QString& title) {
+    return QString(title).replace(QStringLiteral(" − "), QStringLiteral(" −\n"));
+}
+
 QLabel* Caption(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -194,6 +200,11 @@ BeamExplorer::BeamExplorer(std::shared_ptr<const CoefficientTable> table, QWidge
     // of the screen, where the figures of three pinned beams do not fit.
     const QSize title(0, 40);
     resize(sizeHint().boundedTo(screen()->availableSize() - title));
+    // Centred, as the teaching windows are, its title bar kept on the screen.
+    const QRect available = screen()->availableGeometry();
+    QRect outer({}, size() + title);
+    outer.moveCenter(available.center());
+    move(std::max(outer.left(), available.left()), std::max(outer.top(), available.top()));
 }
 
 BeamExplorer::~BeamExplorer() = default;
@@ -489,7 +500,8 @@ void BeamExplorer::ShowQualityComparison() {
                                   ? QualityTexts(*solved_->quality, solved_->match)
                                   : QStringList();
     const QString standard = texts.isEmpty() ? tr("規格値") : tr("%1 の規格値").arg(solved_->label);
-    qualityComparison_->setHorizontalHeaderLabels({standard, tr("モデル"), tr("モデル − 規格")});
+    qualityComparison_->setHorizontalHeaderLabels(
+        {standard, tr("モデル"), DifferenceHeader(tr("モデル − 規格"))});
     for (int row = 0; row < qualityComparison_->rowCount(); ++row) {
         const QualityComparisonRow& columns = kQualityComparisonRows[row];
         const int cells[] = {columns.standard, columns.model, columns.difference};
@@ -634,7 +646,7 @@ std::vector<QStringList> BeamExplorer::Columns() const {
     const BeamSnapshot* reference = pins_.empty() ? nullptr : &pins_.front().beam;
     std::vector<QStringList> columns{FigureTexts(live_, reference, tube_)};
     for (const Pin& pin : pins_) columns.push_back(FigureTexts(pin.beam, reference, tube_));
-    for (const Pin& pin : pins_) columns.push_back(DifferenceTexts(live_, pin.beam));
+    for (const Pin& pin : pins_) columns.push_back(DifferenceTexts(live_, pin.beam, *reference));
     return columns;
 }
 
@@ -651,7 +663,8 @@ void BeamExplorer::ShowFigures() {
             }
     }
     for (int c = 0; c < int(columns.size()); ++c) {
-        auto* header = new QTableWidgetItem(titles[c]);
+        auto* header =
+            new QTableWidgetItem(c > PinCount() ? DifferenceHeader(titles[c]) : titles[c]);
         const int pin = c - 1;
         if (c == 0) {
             header->setForeground(PaletteRgb(PaletteColour::Red));

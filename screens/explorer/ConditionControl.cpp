@@ -3,6 +3,7 @@
 #include <QDoubleSpinBox>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <algorithm>
 #include <cmath>
 
 namespace kivora {
@@ -11,6 +12,7 @@ ConditionControl::ConditionControl(const ConditionRange& range, const QString& s
                                    QWidget* parent)
     : QObject(parent),
       step_(range.step),
+      decimals_(range.decimals),
       slider_(new QSlider(Qt::Horizontal, parent)),
       box_(new QDoubleSpinBox(parent)) {
     slider_->setRange(SliderPosition(range.sliderMinimum), SliderPosition(range.sliderMaximum));
@@ -27,6 +29,7 @@ ConditionControl::ConditionControl(const ConditionRange& range, const QString& s
 
     connect(slider_, &QSlider::valueChanged, this, [this](int position) {
         const QSignalBlocker blocker(box_);
+        box_->setDecimals(decimals_);
         box_->setValue(position * step_);
         emit Changed();
     });
@@ -42,6 +45,9 @@ double ConditionControl::Value() const { return box_->value(); }
 void ConditionControl::SetValue(double value) {
     const QSignalBlocker sliderBlocker(slider_);
     const QSignalBlocker boxBlocker(box_);
+    const double unit = std::pow(10.0, decimals_);
+    const bool rounded = std::abs(std::round(value * unit) / unit - value) > 1e-9;
+    box_->setDecimals(rounded ? std::max(decimals_, kMostDecimals) : decimals_);
     box_->setValue(value);
     slider_->setValue(SliderPosition(value));
 }

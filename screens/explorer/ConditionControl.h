@@ -29,8 +29,13 @@ class ConditionControl : public QObject {
     QSlider* Slider() const { return slider_; }
     QDoubleSpinBox* Box() const { return box_; }
     double Value() const;
-    // Shows the value in both without reporting a change.
+    // Shows the value in both without reporting a change. A value the box's decimals would round
+    // (an added filter solved for a standard quality or a measurement, 0.438 mm) is shown to
+    // kMostDecimals, so that it is not rounded when another condition is edited next; a value
+    // set with the slider goes back to the box's own decimals.
     void SetValue(double value);
+
+    static constexpr int kMostDecimals = 3;
 
   signals:
     // The slider moved (while dragging too) or a value was entered in the box.
@@ -40,6 +45,7 @@ class ConditionControl : public QObject {
     int SliderPosition(double value) const;
 
     double step_;
+    int decimals_;
     QSlider* slider_;
     QDoubleSpinBox* box_;
 };

@@ -114,7 +114,7 @@ QString FigureCaption(Figure figure) {
         case Figure::Exposure:
             return Texts::tr("照射線量 X [C/kg]（10⁸ 光子/cm² あたり）");
         case Figure::WaterDose:
-            return Texts::tr("水吸収線量 D_water [Gy]（10⁸ 光子/cm² あたり）");
+            return Texts::tr("水吸収線量 Dw [Gy]（10⁸ 光子/cm² あたり）");
         case Figure::RelativeOutput:
             return Texts::tr("1 mAs あたりの相対出力（固定1 = 1）");
         case Figure::OutputPerMas:
@@ -141,7 +141,8 @@ QStringList DoseTexts(const BeamSnapshot& beam, const DoseSetting& dose) {
     return {Scientific(at->AirKerma), Scientific(at->Exposure), Scientific(at->WaterDose)};
 }
 
-QStringList DifferenceTexts(const BeamSnapshot& live, const BeamSnapshot& pin) {
+QStringList DifferenceTexts(const BeamSnapshot& live, const BeamSnapshot& pin,
+                            const BeamSnapshot& reference) {
     QStringList texts;
     const bool computed = !live.Rejection && !pin.Rejection;
     for (const Places& places : kQualityPlaces)
@@ -149,7 +150,10 @@ QStringList DifferenceTexts(const BeamSnapshot& live, const BeamSnapshot& pin) {
                                               places.decimals)
                            : kDash);
     for (int total = 0; total < SummaryQuantityCount; ++total) texts << kDash;
-    texts << Ratio(RelativeOutput(live, pin));
+    // A difference under a difference's header: of the ratios shown in the two columns.
+    texts << (computed ? SignedDifference(RelativeOutput(live, reference),
+                                          RelativeOutput(pin, reference), 3)
+                       : kDash);
     while (texts.size() < FigureCount) texts << kDash;
     return texts;
 }
@@ -211,7 +215,7 @@ QString FitCaption(FitRow row) {
         case FitRow::Exposure:
             return Texts::tr("照射線量 X [C/kg]");
         case FitRow::WaterDose:
-            return Texts::tr("水吸収線量 D_water [Gy]");
+            return Texts::tr("水吸収線量 Dw [Gy]");
         case FitRow::OutputPerMas:
             return Texts::tr("出力 [µGy/mAs]（1 m、モデルは典型的な管球）");
     }

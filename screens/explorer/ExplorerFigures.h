@@ -68,11 +68,12 @@ QStringList FigureTexts(const BeamSnapshot& beam, const BeamSnapshot* reference,
 // at the distance, as the totals are shown; dashes for a beam not computed.
 QStringList DoseTexts(const BeamSnapshot& beam, const DoseSetting& dose);
 
-// live − pin for the energies, half-value layers and homogeneity coefficient, as differences of
-// the values shown (signed, to the same places); the ratio of their output per mAs; a dash for
-// the totals, which are all of a beam normalised to the same fluence, and for the absolute
-// figures, whose ratio is that of the output.
-QStringList DifferenceTexts(const BeamSnapshot& live, const BeamSnapshot& pin);
+// live − pin for the energies, half-value layers and homogeneity coefficient, and for their
+// outputs per mAs relative to `reference` (pin 1), as differences of the values shown (signed, to
+// the same places); a dash for the totals, which are all of a beam normalised to the same fluence,
+// and for the absolute figures, whose difference is that of the relative outputs.
+QStringList DifferenceTexts(const BeamSnapshot& live, const BeamSnapshot& pin,
+                            const BeamSnapshot& reference);
 
 // A standard quality matched on a tube, left to right: the quality's own figures, the added
 // aluminium found, the model's beam with it, and model − standard as differences of the values

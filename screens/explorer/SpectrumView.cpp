@@ -78,6 +78,7 @@ SpectrumView::SpectrumView(QWidget* parent) : QChartView(parent) {
 }
 
 void SpectrumView::Show(SpectrumQuantity quantity, std::vector<Curve> curves) {
+    if (quantity != quantity_) heldScale_.reset();
     quantity_ = quantity;
     const std::vector<Curve> previous = std::exchange(curves_, std::move(curves));
     Redraw(previous);
@@ -85,6 +86,7 @@ void SpectrumView::Show(SpectrumQuantity quantity, std::vector<Curve> curves) {
 
 void SpectrumView::SetLogarithmic(bool logarithmic) {
     logarithmic_ = logarithmic;
+    heldScale_.reset();
     Redraw({});
 }
 
@@ -160,12 +162,17 @@ void SpectrumView::SetValueRange(double largest, double smallest) {
         }
         if (logarithmic_) {
             auto* log = new QLogValueAxis;
-            log->setLabelFormat("%.0e");
+            // Written as the program writes numbers: a capital E and a signed two-digit
+            // exponent.
+            log->setLabelFormat("%.0E");
             log->setMinorTickCount(-1);
             valueAxis_ = log;
         } else {
             auto* linear = new QValueAxis;
-            linear->setLabelFormat("%.2g");
+            // Round steps (RoundScale) need two figures at most: "1.5E+08".
+            linear->setLabelFormat("%.1E");
+            linear->setTickType(QValueAxis::TicksDynamic);
+            linear->setTickAnchor(0);
             valueAxis_ = linear;
         }
         StyleAxis(*valueAxis_);
@@ -180,8 +187,9 @@ void SpectrumView::SetValueRange(double largest, double smallest) {
         valueAxis_->setRange(std::pow(10, std::floor(std::log10(floor))), top);
     } else {
         auto* linear = static_cast<QValueAxis*>(valueAxis_);
-        linear->setRange(0, largest > 0 ? largest * 1.05 : 1);
-        linear->applyNiceNumbers();
+        heldScale_ = HeldRoundScale(largest, heldScale_);
+        linear->setTickInterval(heldScale_->step);
+        linear->setRange(0, heldScale_->top);
     }
 }
 

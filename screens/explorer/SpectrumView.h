@@ -11,6 +11,7 @@
 
 #include "charts/ChartExport.h"
 #include "charts/SpectrumQuantity.h"
+#include "screens/explorer/RoundScale.h"
 
 class QAbstractAxis;
 class QLineSeries;
@@ -76,6 +77,8 @@ class SpectrumView : public QChartView {
     QAbstractAxis* energyAxis_ = nullptr;
     QAbstractAxis* valueAxis_ = nullptr;
     bool logarithmic_ = false;
+    // The linear axis's scale, held while the largest value stays within it.
+    std::optional<RoundScale> heldScale_;
     std::optional<double> pointed_;  // keV
 };
 

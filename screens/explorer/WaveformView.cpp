@@ -52,7 +52,10 @@ WaveformView::WaveformView(QWidget* parent) : QChartView(parent) {
     phase->setTitleText(tr("電源の位相 [度]"));
     auto* voltage = new QValueAxis;
     voltage->setRange(0, 1.05);
-    voltage->setTickCount(4);
+    // Ticks at round steps from 0, not at thirds of the range.
+    voltage->setTickType(QValueAxis::TicksDynamic);
+    voltage->setTickAnchor(0);
+    voltage->setTickInterval(0.5);
     voltage->setLabelFormat("%.1f");
     voltage->setTitleText(tr("管電圧 / ピーク"));
     QFont labels = font();

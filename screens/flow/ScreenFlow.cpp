@@ -11,6 +11,7 @@
 #include "core/ReferenceQualities.h"
 #include "screens/explorer/BeamExplorer.h"
 #include "screens/flow/InstalledData.h"
+#include "screens/kit/Assets.h"
 #include "screens/windows/AirKermaIntro.h"
 #include "screens/windows/AirKermaStep.h"
 #include "screens/windows/BasicDataNote.h"
@@ -181,7 +182,7 @@ void ScreenFlow::Start() {
 void ScreenFlow::EndProgram(int status) { end_(status); }
 
 bool ScreenFlow::LoadCoefficients() {
-    CoefficientLoad load = kivora::LoadCoefficients(LocateCoefficientFile(InstalledDataFolder()));
+    CoefficientLoad load = kivora::LoadCoefficients(LocateProgramDataFile(CoefficientFileName));
     // The teaching windows speak Japanese.
     coefficientError_.reset();
     if (load.Error) coefficientError_ = WordMessage(*load.Error, Language::Japanese);
@@ -215,9 +216,10 @@ BeamExplorer& ScreenFlow::ShowExplorer() {
     if (!explorer_) {
         explorer_ = new BeamExplorer(State().Coefficients);
         explorer_->setAttribute(Qt::WA_DeleteOnClose);
+        explorer_->setWindowIcon(WindowIcon());
         // The standard qualities are looked for as the coefficient table is.
-        explorer_->SetReferenceQualities(LoadReferenceQualities(
-            LocateDataFile(ReferenceQualitiesFileName, InstalledDataFolder())));
+        explorer_->SetReferenceQualities(
+            LoadReferenceQualities(LocateProgramDataFile(ReferenceQualitiesFileName)));
     }
     if (const auto& computed = session_.LastComputedConditions())
         explorer_->SetConditions({computed->Conditions, computed->Rectification});

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <cmath>
 
+#include "charts/GreekFace.h"
 #include "charts/LayoutScale.h"
 
 namespace kivora {
@@ -18,9 +19,11 @@ void InstallFontStandIns() {
     // the only rounded Japanese font with kanji in Debian, sets them full half-em wide, as if
     // typewritten ("0. 5", "1. 602"), and left runs of blank behind short texts. Quicksand
     // Medium, rounded and of about the same stroke weight, gives them; MotoyaLMaru gives the
-    // Japanese, which Quicksand lacks.
-    QFont::insertSubstitutions(kRoundedGothic,
-                               {"Quicksand Medium", kRoundedJapanese, kJapaneseFallback});
+    // Japanese, which Quicksand lacks. Quicksand has no Greek either, and MotoyaLMaru's ψ looks
+    // like its φ: the Greek face comes between them, and of the rounded texts' letters it gives
+    // the Greek alone.
+    QFont::insertSubstitutions(
+        kRoundedGothic, {"Quicksand Medium", kGreekFace, kRoundedJapanese, kJapaneseFallback});
     // Meiryo's Latin letters and blanks are Verdana-like; so are DejaVu Sans's, which give them,
     // while Noto Sans CJK JP gives the Japanese. Noto's own blanks, 0.22 em, are too narrow:
     // the overview's subscripts "a,col" ran into the text after their runs of blanks.

@@ -83,6 +83,17 @@ void TableWindow::FocusEntryControl() {
     if (entryControl_) entryControl_->setFocus();
 }
 
+void TableWindow::FocusWayOn() {
+    const auto reached =
+        std::find_if(wayThrough_.rbegin(), wayThrough_.rend(), [](QWidget* control) {
+            return control->isVisibleTo(control->window()) && control->isEnabled();
+        });
+    if (reached == wayThrough_.rend())
+        FocusEntryControl();
+    else
+        (*reached)->setFocus();
+}
+
 ControlGroup TableWindow::Group(std::initializer_list<const char*> names) const {
     ControlGroup group;
     for (const char* name : names) group.push_back(Find(name));
@@ -126,6 +137,7 @@ void TableWindow::hideEvent(QHideEvent* event) {
     // Left alone, the window system activates whichever window it likes, hidden ones included,
     // and Enter reaches no button until the student clicks a window.
     if (event->spontaneous() || !opener_ || !opener_->isVisible()) return;
+    opener_->FocusWayOn();
     opener_->raise();
     opener_->activateWindow();
 }

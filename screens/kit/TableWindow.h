@@ -73,8 +73,14 @@ class TableWindow : public QWidget {
 
     // Makes this window a note opened beside `opener`: once the note is hidden again (by its own
     // button or its close box), the opener, if it is still on the screen, becomes the active
-    // window again, with the focus on the control that had it there.
+    // window again, with the focus on the control the student uses next there (FocusWayOn), not
+    // on the button that opened the note, which Enter would press again.
     void OpenedBeside(TableWindow& opener) { opener_ = &opener; }
+
+    // Puts the focus on the furthest control of the window's way through (SetWayThrough) that is
+    // on the screen and enabled: what the student has reached and uses next. Without a way, the
+    // entry control.
+    void FocusWayOn();
 
     // The control of that name, made from the table; asking for one the table lacks is a fault
     // of the program, which stops with a message naming it.
@@ -115,6 +121,9 @@ class TableWindow : public QWidget {
     }
     // The control that FocusEntryControl() focuses.
     void SetEntryControl(QWidget* control) { entryControl_ = control; }
+    // The buttons a student presses on this window, in the order of its work; each is revealed
+    // or enabled once the one before has done its part.
+    void SetWayThrough(std::initializer_list<QWidget*> controls) { wayThrough_ = controls; }
 
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -131,6 +140,7 @@ class TableWindow : public QWidget {
     bool inTaskbar_;
     ControlTable rows_;
     QWidget* entryControl_ = nullptr;
+    std::vector<QWidget*> wayThrough_;
     QPointer<TableWindow> opener_;
 };
 

@@ -60,6 +60,7 @@ AirKermaIntro::AirKermaIntro(Session& session)
     OnClick(controls_.openNote, &AirKermaIntro::OnOpenNote);
     OnClick(controls_.nextStep, &AirKermaIntro::OnNextStep);
     SetEntryControl(controls_.nextStep);
+    SetWayThrough({controls_.nextStep});
 }
 
 AirKermaIntro::Controls AirKermaIntro::BindControls() const {

@@ -40,7 +40,7 @@ constexpr ControlRow kControls[] = {
     {.name = "Label3", .place = {5400, 3000}, .text = "÷", .font = kOperator},
     Chart("Picture2", {6240, 1200, 4935, 5415}, "chart-mu-en-air.svg"),
     {.name = "Label7", .place = {11160, 3000}, .text = "＝", .font = kOperator},
-    Chart("Picture3", {12120, 1200, 5655, 5415}, "chart-mu-en-ratio.svg"),
+    Chart("Picture3", {12120, 1200, 5655, 5415}, "chart-mu-en-ratio-note.svg"),
     {.name = "Label4",
      .place = {615, 6960},
      .text = "質量エネルギー吸収係数は、別ソフト",

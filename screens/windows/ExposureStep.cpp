@@ -168,6 +168,7 @@ ExposureStep::ExposureStep(Session& session)
     OnClick(controls_.nextStep, &ExposureStep::OnNextStep);
     // "OK", which leads on to "計 算": on a later pass X is still that of the Ka before.
     SetEntryControl(controls_.showWorkedExample);
+    SetWayThrough({controls_.showWorkedExample, controls_.calculate, controls_.nextStep});
 }
 
 ExposureStep::Controls ExposureStep::BindControls() const {

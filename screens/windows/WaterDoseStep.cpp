@@ -159,8 +159,8 @@ constexpr ControlRow kControls[] = {
      .font = {kMeiryo, 12}},
 };
 
-// The font sizes of the d_water(E) chart's caption: "water" is a subscript under the gap of
-// "d      (E)"; the surface keeps the larger size for what the calculation writes later.
+// The font sizes of the d_water(E) chart's caption: "water" is a subscript between "d" and
+// "(E)"; the surface keeps the larger size for what the calculation writes later.
 constexpr double kSubscriptPoints = 10;
 constexpr double kWaterDoseChartPoints = 16;
 
@@ -179,6 +179,7 @@ WaterDoseStep::WaterDoseStep(Session& session)
     OnClick(controls_.nextStep, &WaterDoseStep::OnNextStep);
     // The computation: on every entry the step before has disabled integrate and summary.
     SetEntryControl(controls_.calculate);
+    SetWayThrough({controls_.calculate, controls_.integrate, controls_.nextStep});
 }
 
 WaterDoseStep::Controls WaterDoseStep::BindControls() const {
@@ -219,12 +220,14 @@ void WaterDoseStep::PrepareEntry(const QuantityState& state) {
     ChartSurface& waterDose = *c.waterDoseChart;
     const QString family = waterDose.font().family();
     waterDose.ClearSurface();
-    DrawSpectrumAxes(waterDose,
-                     {{"Relative", 200, 300},
-                      {"Water", 230, 475},
-                      {"Dose", 230, 650},
-                      {"d      (E)", 120, 850},
-                      {"water", 280, 900, PointFont(family, kSubscriptPoints).pixelSize()}});
+    DrawSpectrumAxes(waterDose, {{"Relative", 200, 300}, {"Water", 230, 475}, {"Dose", 230, 650}},
+                     {.letter = "d",
+                      .subscript = "water",
+                      .rest = "(E)",
+                      .x = 120,
+                      .y = 850,
+                      .subscriptY = 900,
+                      .subscriptPixels = PointFont(family, kSubscriptPoints).pixelSize()});
     waterDose.setFont(PointFont(family, kWaterDoseChartPoints));
 
     c.calculate->setEnabled(true);

@@ -19,6 +19,7 @@
 
 #include "charts/BarFill.h"
 #include "charts/ChartSeams.h"
+#include "charts/GreekFace.h"
 #include "charts/SpectrumChart.h"
 #include "tests/charts/ChartTestSupport.h"
 
@@ -64,6 +65,11 @@ class ChartTests : public QObject {
     void axisTextsKeepClearOfTheFrameAndTheEdges_data();
     void axisTextsKeepClearOfTheFrameAndTheEdges();
     void tooWideCaptionIsCondensedInItsPlace();
+    void captionLinesAreFittedTogether_data();
+    void captionLinesAreFittedTogether();
+    void subscriptStandsBetweenItsNeighbours_data();
+    void subscriptStandsBetweenItsNeighbours();
+    void greekLettersAreSetInTheGreekFace();
     void outlineRisesToTheTopAndEndsBeyondTheFrame();
     void binOneIsNeverDrawn();
     void barReachesTheHeightOfItsValue_data();
@@ -420,7 +426,144 @@ void ChartTests::tooWideCaptionIsCondensedInItsPlace() {
     QVERIFY(std::abs(narrow.left() - wide.left()) <= 1);
     QCOMPARE(narrow.top(), wide.top());
     QCOMPARE(narrow.height(), wide.height());
-    QCOMPARE(fitted.surface->Image().copy(air), asGiven.surface->Image().copy(air));
+    // "Air", a line of the same caption, is fitted with it.
+    QVERIFY(fitted.surface->Image().copy(air) != asGiven.surface->Image().copy(air));
+}
+
+// The lines of a caption are set alike, however much one of them alone would need: on the
+// summary's chart "Fluence" was once made smaller than "Relative" and "Photon", and the lines
+// stood 1 pixel apart. Each of these lines has a letter with an ascender and none a descender,
+// so lines set alike have inks of one height; a pixel of room is kept between them.
+void ChartTests::captionLinesAreFittedTogether_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<QString>("captions");
+    QTest::addColumn<QList<int>>("tops");  // the lines' places in pixels, and the next one's
+    QTest::newRow("summary, fluence")
+        << QSize(545, 289) << 21 << "fluence" << QList<int>{34, 57, 79, 102};
+    QTest::newRow("Form12 Picture2")
+        << QSize(369, 265) << 12 << "fluence" << QList<int>{31, 52, 73, 94};
+}
+
+void ChartTests::captionLinesAreFittedTogether() {
+    QFETCH(QSize, size);
+    QFETCH(int, pixels);
+    QFETCH(QString, captions);
+    QFETCH(QList<int>, tops);
+    ChartWindow chart(size);
+    chart.surface->setFont(ChartFont(pixels));
+    DrawSpectrumAxes(*chart.surface, kCaptions.at(captions));
+    const QImage& image = chart.surface->Image();
+    const int frameLeft = chart.surface->PixelAt(1000, 0).x();
+    std::vector<QRect> inks;
+    for (int line = 0; line + 1 < tops.size(); ++line)
+        inks.push_back(InkBounds(
+            image, QRect(QPoint(0, tops[line] - 2), QPoint(frameLeft - 1, tops[line + 1] - 3))));
+    for (const QRect& ink : inks)
+        QVERIFY2(ink.height() == inks[0].height(),
+                 qPrintable(QString("%1 and %2").arg(ink.height()).arg(inks[0].height())));
+    for (std::size_t line = 0; line + 1 < inks.size(); ++line)
+        QVERIFY2(inks[line].bottom() + 1 < inks[line + 1].top(),
+                 qPrintable(QString("line %1 ends at %2, the next begins at %3")
+                                .arg(line)
+                                .arg(inks[line].bottom())
+                                .arg(inks[line + 1].top())));
+}
+
+namespace {
+
+// The pixels of `with` that differ from `without`: what was drawn only on the first.
+QRect InkAdded(const QImage& with, const QImage& without) {
+    QRect added;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y)) added |= QRect(x, y, 1, 1);
+    return added;
+}
+
+}  // namespace
+
+// "d_water(E)": the subscript begins after the letter's ink and "(E)" after the subscript's,
+// whatever the fonts' widths, with a blank column at least between them (once, "r" ran into "(").
+void ChartTests::subscriptStandsBetweenItsNeighbours_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<int>("subscriptPixels");
+    QTest::newRow("water dose step") << QSize(553, 337) << 21 << 13;
+    QTest::newRow("summary") << QSize(545, 289) << 21 << 13;
+    QTest::newRow("small") << QSize(321, 217) << 12 << 8;
+}
+
+void ChartTests::subscriptStandsBetweenItsNeighbours() {
+    QFETCH(QSize, size);
+    QFETCH(int, pixels);
+    QFETCH(int, subscriptPixels);
+    const std::vector<AxisCaption> lines{{"Relative", 200, 300}, {"Dose", 230, 650}};
+    const auto drawn = [&](const char* subscript, const char* rest) {
+        ChartWindow chart(size);
+        chart.surface->setFont(ChartFont(pixels));
+        DrawSpectrumAxes(*chart.surface, lines,
+                         {.letter = "d",
+                          .subscript = subscript,
+                          .rest = rest,
+                          .x = 120,
+                          .y = 850,
+                          .subscriptY = 900,
+                          .subscriptPixels = subscriptPixels});
+        return chart.surface->Image().copy();
+    };
+    const QImage letter = drawn("", "");
+    const QImage withSubscript = drawn("water", "");
+    const QImage whole = drawn("water", "(E)");
+    ChartWindow axesOnly(size);
+    axesOnly.surface->setFont(ChartFont(pixels));
+    DrawSpectrumAxes(*axesOnly.surface, lines);
+    const QRect letterInk = InkAdded(letter, axesOnly.surface->Image());
+    const QRect subscriptInk = InkAdded(withSubscript, letter);
+    const QRect restInk = InkAdded(whole, withSubscript);
+    QVERIFY(letterInk.isValid() && subscriptInk.isValid() && restInk.isValid());
+    QVERIFY2(
+        subscriptInk.left() > letterInk.right() + 1,
+        qPrintable(
+            QString("d to %1, water from %2").arg(letterInk.right()).arg(subscriptInk.left())));
+    QVERIFY2(
+        restInk.left() > subscriptInk.right() + 1,
+        qPrintable(
+            QString("water to %1, (E) from %2").arg(subscriptInk.right()).arg(restInk.left())));
+    // Lowered: the subscript's ink reaches below the letter's.
+    QVERIFY2(subscriptInk.bottom() > letterInk.bottom(),
+             qPrintable(QString("d to row %1, water to row %2")
+                            .arg(letterInk.bottom())
+                            .arg(subscriptInk.bottom())));
+}
+
+// ψ and φ in the charts' Japanese face look alike; in the Greek face they are plainly apart. A
+// caption's Greek letter is drawn as that face draws it, the rest as the caption's font does.
+void ChartTests::greekLettersAreSetInTheGreekFace() {
+    // The ink alone, wherever the line's baseline put it.
+    const auto drawn = [](const QString& text, const QFont& font) {
+        ChartWindow chart;
+        chart.surface->DrawText(1000, 1000, text, font);
+        const QImage& image = chart.surface->Image();
+        return image.copy(InkBounds(image, image.rect()));
+    };
+    const QFont font = ChartFont(21);
+    QFont greek = font;
+    greek.setFamilies(QStringList{QString::fromLatin1(kGreekFace)});
+    QCOMPARE(drawn(QStringLiteral("ψ"), font), drawn(QStringLiteral("ψ"), greek));
+    QVERIFY(drawn(QStringLiteral("ψ"), font) != drawn(QStringLiteral("φ"), font));
+    // "ψ(E)": the letter in the Greek face, "(E)" after it in the caption's own.
+    ChartWindow chart;
+    chart.surface->DrawText(1000, 1000, QStringLiteral("ψ(E)"), font);
+    const QRectF letter = chart.surface->TextInk(1000, 1000, QStringLiteral("ψ"), greek);
+    const QRectF whole = chart.surface->TextInk(1000, 1000, QStringLiteral("ψ(E)"), font);
+    const QRect ink = InkBounds(chart.surface->Image(), chart.surface->Image().rect());
+    // The measured ink is fractional; the drawn one ends in the pixel before its right edge.
+    QVERIFY2(std::abs(ink.left() - letter.left()) <= 1.5,
+             qPrintable(QString("%1 and %2").arg(ink.left()).arg(letter.left())));
+    QVERIFY2(std::abs(ink.right() + 1 - whole.right()) <= 1.5,
+             qPrintable(QString("%1 and %2").arg(ink.right()).arg(whole.right())));
+    QVERIFY(whole.width() > letter.width());
 }
 
 // Bins 2 to 99 at half of PlotMax, bin 100 at PlotMax, bins 101 to 150 at half again, the rest

@@ -2,6 +2,7 @@
 // size (8175 × 4335 twips): pixel positions are found with PixelAt rather than worked by hand.
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QtTest>
 #include <cmath>
 #include <limits>
@@ -241,7 +242,7 @@ void SummaryChartTests::captionLinesStandAtTheirHeights() {
     }
 }
 
-// "D      (E)" in the surface's font with "water" in its gap at 10 pt (13 px); then the surface's
+// "D(E)" in the surface's font with "water" between at 10 pt (13 px); then the surface's
 // font is 16 pt (21 px), whatever it was, so a later chart writes as one drawn at 21 px does.
 void SummaryChartTests::waterDoseSubscriptIsSmallAndLeavesTheFontAt16Points() {
     ChartWindow chart(SummarySurfaceSize);
@@ -259,19 +260,22 @@ void SummaryChartTests::waterDoseSubscriptIsSmallAndLeavesTheFontAt16Points() {
     QFont large = font;
     QFont small = font;
     small.setPixelSize(13);
-    // The gap: from the subscript's point to just left of "(E)", below the caption's top.
-    const int gapRight = d.x() + QFontMetrics(large).horizontalAdvance("D      ") - 1;
-    const QRect subscript =
-        InkBounds(image, QRect(QPoint(sub.x(), d.y()), QPoint(gapRight, d.y() + 40)));
+    // "D", then "water" a blank column or more after its ink and lowered, then "(E)".
+    const int letterRight =
+        d.x() + int(std::ceil(QFontMetricsF(large).tightBoundingRect("D").right()));
+    const QRect capital =
+        InkBounds(image, QRect(d, QPoint(letterRight, d.y() + QFontMetrics(large).ascent() - 1)));
+    QVERIFY2(std::abs(capital.height() - QFontMetrics(large).capHeight()) <= 1,
+             qPrintable(QString("D %1 px high").arg(capital.height())));
+    const int subscriptRight = capital.right() + 3 + QFontMetrics(small).horizontalAdvance("water");
+    const QRect subscript = InkBounds(
+        image, QRect(QPoint(capital.right() + 1, sub.y()), QPoint(subscriptRight, d.y() + 40)));
     QVERIFY(subscript.isValid());
-    QVERIFY2(subscript.left() >= sub.x() && subscript.top() >= sub.y(),
+    QVERIFY2(subscript.left() > capital.right() + 1 && subscript.bottom() > capital.bottom(),
              qPrintable(
                  QString("subscript ink from %1, %2").arg(subscript.left()).arg(subscript.top())));
     QVERIFY2(subscript.height() <= QFontMetrics(small).ascent(),
              qPrintable(QString("subscript %1 px high").arg(subscript.height())));
-    const QRect capital = InkBounds(image, QRect(d, QPoint(sub.x() - 1, d.y() + 40)));
-    QVERIFY2(std::abs(capital.height() - QFontMetrics(large).capHeight()) <= 1,
-             qPrintable(QString("D %1 px high").arg(capital.height())));
 
     FourSpectra spectra;
     DrawSummarySpectrum(s, spectra.state, SpectrumQuantity::PhotonFluence);

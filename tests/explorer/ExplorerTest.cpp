@@ -45,6 +45,7 @@
 #include "screens/explorer/ExplorerFigures.h"
 #include "screens/explorer/ExplorerTranslation.h"
 #include "screens/explorer/QualityTableDialog.h"
+#include "screens/explorer/RoundScale.h"
 #include "screens/explorer/SpectrumView.h"
 #include "screens/explorer/WaveformView.h"
 
@@ -232,6 +233,11 @@ class ExplorerTest : public QObject {
     void waveformMarksThePhasesOnTheRisingCurve_data();
     void waveformMarksThePhasesOnTheRisingCurve();
     void csvOfEverySpectrumShownReadsBack();
+    void roundScaleForTheLargestValue_data();
+    void roundScaleForTheLargestValue();
+    void valueAxisIsRoundAndHoldsWhileDragging();
+    void waveformAxisTicksAtRoundSteps();
+    void solvedFilterKeepsItsThreeDecimals();
     void copiedFiguresAreTheTable();
     void qualityChosenIsTheCalculators_data();
     void qualityChosenIsTheCalculators();
@@ -349,8 +355,15 @@ void ExplorerTest::pinsAndTheirDifferences() {
     pin->click();
     QCOMPARE(explorer.PinCount(), 3);
 
-    // Live, three pins, three differences; the pins are the beams as they were pinned.
+    // Live, three pins, three differences; the pins are the beams as they were pinned. A new live
+    // beam, set or dragged, leaves the pin button disabled.
     explorer.SetConditions(Conditions({120, 12, 2.5, 0, 0.1, 1}));
+    QVERIFY(!pin->isEnabled());
+    Find<QSlider>(explorer, "TubeVoltageSlider")->setValue(118);
+    QTRY_COMPARE(explorer.Live().Computed.Conditions.TubeVoltage, 118.0);
+    QVERIFY(!pin->isEnabled());
+    Find<QSlider>(explorer, "TubeVoltageSlider")->setValue(120);
+    QTRY_COMPARE(explorer.Live().Computed.Conditions.TubeVoltage, 120.0);
     QCOMPARE(Figures(explorer).columnCount(), 7);
     for (int p = 0; p < 3; ++p)
         QCOMPARE(explorer.Pinned(p).Computed.Conditions.TubeVoltage, beams[p].kv);
@@ -366,7 +379,7 @@ void ExplorerTest::pinsAndTheirDifferences() {
     QVERIFY(pin->isEnabled());
     QCOMPARE(explorer.Pinned(1).Computed.Conditions.TubeVoltage, 100.0);
     QCOMPARE(Figures(explorer).columnCount(), 5);
-    QCOMPARE(Figures(explorer).horizontalHeaderItem(4)->text(), "ライブ − 固定2");
+    QCOMPARE(Figures(explorer).horizontalHeaderItem(4)->text(), "ライブ −\n固定2");
 
     // live − pin 2 (the 100 kV beam): the difference of the values shown.
     for (const auto& [figure, decimals] :
@@ -402,7 +415,7 @@ void ExplorerTest::differencesAreOfTheValuesShown() {
     BeamSnapshot a, b;
     a.Quality.MeanEnergy = live;
     b.Quality.MeanEnergy = pinned;
-    QCOMPARE(DifferenceTexts(a, b)[int(Figure::MeanEnergy)], difference);
+    QCOMPARE(DifferenceTexts(a, b, b)[int(Figure::MeanEnergy)], difference);
 }
 
 void ExplorerTest::relativeOutputIsTheCalculatorsRatio() {
@@ -420,8 +433,14 @@ void ExplorerTest::relativeOutputIsTheCalculatorsRatio() {
     const double ratio = output(a) / output(b);
     QVERIFY(ratio > 0 && ratio < 1);
     QCOMPARE(Shown(explorer, Figure::RelativeOutput, 0), QString::number(ratio, 'f', 3));
-    // The differences column: live over this pin.
-    QCOMPARE(Shown(explorer, Figure::RelativeOutput, 2), QString::number(ratio, 'f', 3));
+    // The differences column, headed "live − pin 1": the difference of the ratios shown beside
+    // it, not a ratio.
+    QCOMPARE(Shown(explorer, Figure::RelativeOutput, 1), QStringLiteral("1.000"));
+    const QString difference = Shown(explorer, Figure::RelativeOutput, 2);
+    QVERIFY2(difference.startsWith('-'), qPrintable(difference));
+    QVERIFY2(std::abs(difference.toDouble() -
+                      (Shown(explorer, Figure::RelativeOutput, 0).toDouble() - 1.0)) < 1e-9,
+             qPrintable(difference));
     QCOMPARE(RelativeOutput(explorer.Live(), explorer.Pinned(0)),
              explorer.Live().AirKermaPerMas / explorer.Pinned(0).AirKermaPerMas);
 }
@@ -509,6 +528,101 @@ void ExplorerTest::waveformMarksThePhasesOnTheRisingCurve() {
         // The first rise: before the first peak.
         QVERIFY(marks[m].x() <= (waveform == 2 ? 15 : 90) + 1e-9);
     }
+}
+
+void ExplorerTest::roundScaleForTheLargestValue_data() {
+    QTest::addColumn<double>("largest");
+    QTest::addColumn<double>("top");
+    QTest::addColumn<double>("step");
+    // Data under 2e+08 once had an axis to 4e+08.
+    QTest::newRow("1.9e8") << 1.9e8 << 2e8 << 5e7;
+    QTest::newRow("just under a step, with room") << 1.0e8 << 1.5e8 << 5e7;
+    QTest::newRow("4.7e6") << 4.7e6 << 5e6 << 1e6;
+    QTest::newRow("small") << 3.1e-5 << 4e-5 << 1e-5;
+    QTest::newRow("2 steps of 1") << 1.5 << 2.0 << 0.5;
+    QTest::newRow("nothing above 0") << 0.0 << 1.0 << 0.2;
+    QTest::newRow("not a number") << std::nan("") << 1.0 << 0.2;
+}
+
+void ExplorerTest::roundScaleForTheLargestValue() {
+    QFETCH(double, largest);
+    QFETCH(double, top);
+    QFETCH(double, step);
+    const RoundScale scale = RoundScaleFor(largest);
+    QVERIFY2(std::abs(scale.top - top) <= 1e-9 * top && std::abs(scale.step - step) <= 1e-9 * step,
+             qPrintable(QString("%1 in steps of %2").arg(scale.top).arg(scale.step)));
+    // Held while the largest value stays between 40 % and all of the top; chosen again beyond.
+    QCOMPARE(HeldRoundScale(0.5 * scale.top, scale), scale);
+    QCOMPARE(HeldRoundScale(scale.top, scale), scale);
+    QCOMPARE(HeldRoundScale(2 * scale.top, scale), RoundScaleFor(2 * scale.top));
+    QCOMPARE(HeldRoundScale(0.1 * scale.top, scale), RoundScaleFor(0.1 * scale.top));
+}
+
+// The value axis of φ(E): from 0 to a round top in round steps, its ticks written as the program
+// writes numbers ("5.0E+07", not "5e+07"), and still while a slider is dragged.
+void ExplorerTest::valueAxisIsRoundAndHoldsWhileDragging() {
+    BeamExplorer explorer(table_);
+    QChart* chart = Find<QChartView>(explorer, "SpectrumChart")->chart();
+    const auto axis = [chart] {
+        return qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
+    };
+    QVERIFY(axis());
+    const QRegularExpression written(QStringLiteral("^[0-9]\\.[0-9]E[+-][0-9]{2}$"));
+    QSlider* voltage = Find<QSlider>(explorer, "TubeVoltageSlider");
+    QList<double> tops;
+    for (int kv = 100; kv >= 80; --kv) {
+        voltage->setValue(kv);
+        QTRY_COMPARE(explorer.Live().Computed.Conditions.TubeVoltage, double(kv));
+        const double step = axis()->tickInterval();
+        const double mantissa = step / std::pow(10, std::floor(std::log10(step)));
+        QVERIFY2(
+            qFuzzyCompare(mantissa, 1) || qFuzzyCompare(mantissa, 2) || qFuzzyCompare(mantissa, 5),
+            qPrintable(QString::number(step)));
+        QCOMPARE(axis()->min(), 0.0);
+        QVERIFY(std::abs(axis()->max() / step - std::round(axis()->max() / step)) < 1e-9);
+        const Bins& fluence = explorer.Live().State.Fluence;
+        QVERIFY(*std::max_element(fluence.begin(), fluence.end()) <= axis()->max());
+        for (const double tick : {step, axis()->max()}) {
+            const QString text = QString::asprintf(qPrintable(axis()->labelFormat()), tick);
+            QVERIFY2(written.match(text).hasMatch(), qPrintable(text));
+        }
+        if (tops.isEmpty() || tops.back() != axis()->max()) tops << axis()->max();
+    }
+    // 21 beams, the largest bin different in each: the axis changed at most once.
+    QVERIFY2(tops.size() <= 2, qPrintable(QString::number(tops.size())));
+}
+
+// Once 0.0 / 0.4 / 0.7 / 1.1: thirds of 0 to 1.05.
+void ExplorerTest::waveformAxisTicksAtRoundSteps() {
+    BeamExplorer explorer(table_);
+    QChart* chart = Find<QChartView>(explorer, "WaveformChart")->chart();
+    auto* voltage = qobject_cast<QValueAxis*>(chart->axes(Qt::Vertical).value(0));
+    QVERIFY(voltage);
+    QCOMPARE(voltage->tickType(), QValueAxis::TicksDynamic);
+    QCOMPARE(voltage->tickAnchor(), 0.0);
+    QCOMPARE(voltage->tickInterval(), 0.5);
+    QCOMPARE(QString::asprintf(qPrintable(voltage->labelFormat()), 0.5), "0.5");
+}
+
+// A filter solved for a standard quality (0.438 mm, say) is shown to three places, so that
+// editing another condition next computes with it, not with 0.44; the slider's own steps show
+// two places again.
+void ExplorerTest::solvedFilterKeepsItsThreeDecimals() {
+    BeamExplorer explorer(table_);
+    explorer.SetReferenceQualities(Qualities());
+    explorer.SetConditions(Conditions({80, 12, 2.5, 0, 0, 1}));
+    ChooseQuality(explorer, 5);
+    const double solved = explorer.Live().Computed.Conditions.AddedAluminium;
+    auto* box = Find<QDoubleSpinBox>(explorer, "AddedAluminiumBox");
+    QCOMPARE(box->decimals(), 3);
+    QCOMPARE(box->value(), std::round(solved * 1000) / 1000);
+    Find<QSlider>(explorer, "TargetAngleSlider")->setValue(13);
+    QTRY_COMPARE(explorer.Live().Computed.Conditions.TargetAngle, 13.0);
+    QCOMPARE(explorer.Live().Computed.Conditions.AddedAluminium, box->value());
+    QCOMPARE(box->decimals(), 3);
+    Find<QSlider>(explorer, "AddedAluminiumSlider")->setValue(20);
+    QTRY_COMPARE(explorer.Live().Computed.Conditions.AddedAluminium, 2.0);
+    QCOMPARE(box->decimals(), 2);
 }
 
 void ExplorerTest::csvOfEverySpectrumShownReadsBack() {
@@ -641,9 +755,9 @@ void ExplorerTest::qualityLastsUntilAConditionMoves() {
     explorer.SetReferenceQualities(Qualities());
     ChooseQuality(explorer, 5);
     const double matched = explorer.Live().Computed.Conditions.AddedAluminium;
-    // The box shows the aluminium to its two places; the beam keeps it exactly.
+    // The box shows the solved aluminium to three places; the beam keeps it exactly.
     QCOMPARE(Find<QDoubleSpinBox>(explorer, "AddedAluminiumBox")->value(),
-             std::round(matched * 100) / 100);
+             std::round(matched * 1000) / 1000);
     explorer.UpdateNow();
     QCOMPARE(explorer.Live().Computed.Conditions.AddedAluminium, matched);
 
@@ -653,7 +767,7 @@ void ExplorerTest::qualityLastsUntilAConditionMoves() {
     QVERIFY(updated.wait(5000));
     QCOMPARE(explorer.Live().Computed.Conditions.TargetAngle, 14.0);
     QCOMPARE(explorer.Live().Computed.Conditions.TubeVoltage, 70.0);
-    QCOMPARE(explorer.Live().Computed.Conditions.AddedAluminium, std::round(matched * 100) / 100);
+    QCOMPARE(explorer.Live().Computed.Conditions.AddedAluminium, std::round(matched * 1000) / 1000);
     QCOMPARE(Find<QComboBox>(explorer, "QualityChoice")->currentData().toInt(), 0);
     for (int row = 0; row < 4; ++row) QCOMPARE(Compared(explorer, row, 1), kDash);
 
@@ -870,7 +984,7 @@ void ExplorerTest::measurementFitIsTheCalculators() {
     Find<QSlider>(explorer, "AddedCopperSlider")->setValue(20);
     QVERIFY(updated.wait(5000));
     QCOMPARE(explorer.Live().Computed.Conditions.AddedAluminium,
-             std::round(beam["MatchedAluminium"].toDouble() * 100) / 100);
+             std::round(beam["MatchedAluminium"].toDouble() * 1000) / 1000);
 }
 
 void ExplorerTest::badMeasurementChangesNothing_data() {
@@ -1018,7 +1132,7 @@ void ExplorerTest::englishShowsNoJapanese() {
     // The walk reached the controls, the table, the charts, the list and the menu.
     for (const char* english :
          {"Single-phase full-wave", "Pin this beam", "Relative output per mAs (pin 1 = 1)",
-          "Live − pin 1", "Energy [keV]", "Mains phase [degrees]",
+          "Live −\npin 1", "Energy [keV]", "Mains phase [degrees]",
           "Pin 1: 80 kV Single-phase full-wave 12° 2.5+1.0 mm Al 0 mm Cu", "Copy image",
           "The highest tube voltage is 150 kV / The least inherent filtration is 1.0 mm Al",
           "RQR table…", "Fit a measurement…", "None", "Standard", "Measured", "Enter the mAs",

@@ -5,7 +5,8 @@
 // - each window comes up with the focus on the control the student uses first there, on the first
 //   and on a later pass, and never on a button that ends the program; the way back through the
 //   close boxes leaves the focus as it was;
-// - closing a note gives the focus back to the window that opened it;
+// - closing a note gives the focus back to the window that opened it, on the control the
+//   student uses next there;
 // - a button focused from the keyboard keeps its face colour, and a caption that wraps is
 //   centred line by line.
 
@@ -411,32 +412,45 @@ void ButtonsAndFocusTest::closeBoxesGoBackWithTheFocusAsLeft() {
 
 void ButtonsAndFocusTest::closingANoteGivesTheFocusBack_data() {
     QTest::addColumn<QString>("opener");
+    QTest::addColumn<QStringList>("work");  // pressed before the note is opened
     QTest::addColumn<QString>("noteButton");
     QTest::addColumn<QString>("note");
     QTest::addColumn<bool>("closeBox");
-    QTest::newRow("kerma note") << "Form10"
-                                << "Command2"
-                                << "Form6" << false;
-    QTest::newRow("basic data note") << "Form4"
-                                     << "Command3"
-                                     << "Form3" << false;
-    QTest::newRow("ratio note, its button") << "Form7"
-                                            << "Command5"
-                                            << "Form13" << false;
-    QTest::newRow("ratio note, its close box") << "Form7"
-                                               << "Command5"
-                                               << "Form13" << true;
+    QTest::addColumn<QString>("next");  // the control that has the focus once the note is closed
+    QTest::newRow("kerma note") << "Form10" << QStringList{} << "Command2"
+                                << "Form6" << false << "Command1";
+    QTest::newRow("basic data note, on entry") << "Form4" << QStringList{} << "Command3"
+                                               << "Form3" << false << "Command5";
+    QTest::newRow("basic data note, example shown")
+        << "Form4" << QStringList{"Command5"} << "Command3"
+        << "Form3" << false << "Command2";
+    QTest::newRow("basic data note, calculated")
+        << "Form4" << QStringList{"Command5", "Command2"} << "Command3"
+        << "Form3" << false << "Command1";
+    QTest::newRow("ratio note, its button") << "Form7" << QStringList{} << "Command5"
+                                            << "Form13" << false << "Command1";
+    QTest::newRow("ratio note, its close box") << "Form7" << QStringList{} << "Command5"
+                                               << "Form13" << true << "Command1";
+    QTest::newRow("ratio note, calculated") << "Form7" << QStringList{"Command1"} << "Command5"
+                                            << "Form13" << false << "Command3";
+    QTest::newRow("ratio note, integrated")
+        << "Form7" << QStringList{"Command1", "Command3"} << "Command5"
+        << "Form13" << false << "Command4";
 }
 
-// The beam quality window, opened once and hidden, is there for the window system to give the
-// focus to instead.
+// The focus goes to what the student uses next on the window, never back to the button that
+// opened the note, which the next Enter would press again. The beam quality window, opened once
+// and hidden, is there for the window system to give the focus to instead.
 void ButtonsAndFocusTest::closingANoteGivesTheFocusBack() {
     QFETCH(QString, opener);
+    QFETCH(QStringList, work);
     QFETCH(QString, noteButton);
     QFETCH(QString, note);
     QFETCH(bool, closeBox);
+    QFETCH(QString, next);
     const QPointer<TableWindow> window = WalkUpTo(opener);
     QVERIFY(window);
+    for (const QString& button : work) Press(window, qPrintable(button));
     flow_->ShowBeamQuality().hide();
     QVERIFY(Active(opener));
 
@@ -444,8 +458,6 @@ void ButtonsAndFocusTest::closingANoteGivesTheFocusBack() {
     const QPointer<TableWindow> shownNote = Active(note);
     QVERIFY(shownNote);
     QCOMPARE(QApplication::focusWidget(), Control(shownNote, "Command1"));
-    QWidget* had = window->focusWidget();
-    QVERIFY(had);
 
     if (closeBox)
         shownNote->close();
@@ -456,7 +468,7 @@ void ButtonsAndFocusTest::closingANoteGivesTheFocusBack() {
     QVERIFY(!shownNote || shownNote->isHidden());
     QVERIFY(QTest::qWaitForWindowActive(window));
     QCOMPARE(QApplication::activeWindow(), window.data());
-    QCOMPARE(QApplication::focusWidget(), had);
+    QCOMPARE(QApplication::focusWidget(), Control(window, qPrintable(next)));
 }
 
 // A note stays open when the student goes on from the step introduction that opened it; closing

@@ -120,8 +120,8 @@
         <translation>Exposure X [C/kg]</translation>
     </message>
     <message>
-        <source>水吸収線量 D_water [Gy]</source>
-        <translation>Absorbed dose to water D_water [Gy]</translation>
+        <source>水吸収線量 Dw [Gy]</source>
+        <translation>Absorbed dose to water Dw [Gy]</translation>
     </message>
     <message>
         <source>1 mAs あたりの相対出力（固定1 = 1）</source>
@@ -256,8 +256,8 @@
         <translation>Exposure X [C/kg] per 10⁸ photons/cm²</translation>
     </message>
     <message>
-        <source>水吸収線量 D_water [Gy]（10⁸ 光子/cm² あたり）</source>
-        <translation>Dose to water D_water [Gy] per 10⁸ photons/cm²</translation>
+        <source>水吸収線量 Dw [Gy]（10⁸ 光子/cm² あたり）</source>
+        <translation>Dose to water Dw [Gy] per 10⁸ photons/cm²</translation>
     </message>
     <message>
         <source>出力 [µGy/mAs]（1 m）</source>
