@@ -10,6 +10,7 @@
 #include "core/MessageCatalogue.h"
 #include "core/ReferenceQualities.h"
 #include "screens/explorer/BeamExplorer.h"
+#include "screens/explorer/ExplorerTranslation.h"
 #include "screens/flow/InstalledData.h"
 #include "screens/kit/Assets.h"
 #include "screens/windows/AirKermaIntro.h"
@@ -175,17 +176,16 @@ ScreenFlow::~ScreenFlow() {
 
 void ScreenFlow::Start() {
     // A table that cannot be read is reported now rather than steps later, on the spectrum window.
-    if (!LoadCoefficients()) return;
+    if (!LoadCoefficients(Language::Japanese)) return;
     Enter<TitleWindow>();
 }
 
 void ScreenFlow::EndProgram(int status) { end_(status); }
 
-bool ScreenFlow::LoadCoefficients() {
+bool ScreenFlow::LoadCoefficients(Language language) {
     CoefficientLoad load = kivora::LoadCoefficients(LocateProgramDataFile(CoefficientFileName));
-    // The teaching windows speak Japanese.
     coefficientError_.reset();
-    if (load.Error) coefficientError_ = WordMessage(*load.Error, Language::Japanese);
+    if (load.Error) coefficientError_ = WordMessage(*load.Error, language);
     if (!coefficientError_) {
         State().Coefficients = std::move(load.Table);
         return true;
@@ -230,7 +230,8 @@ BeamExplorer& ScreenFlow::ShowExplorer() {
 }
 
 void ScreenFlow::StartExplorer() {
-    if (!LoadCoefficients()) return;
+    // Alone, the explorer reports a table it cannot read in its own language.
+    if (!LoadCoefficients(ExplorerLanguage())) return;
     BeamExplorer& explorer = ShowExplorer();
     explorerAlone_ = QObject::connect(&explorer, &QObject::destroyed, [this] { EndProgram(); });
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "core/MessageCatalogue.h"
 #include "screens/kit/Session.h"
 #include "screens/kit/TableWindow.h"
 
@@ -68,8 +69,8 @@ class ScreenFlow {
     // Reads the coefficient table and gives it to the state: Mus2018.dat in the working directory,
     // else the installed copy. When it cannot be read whole, the state keeps the table it had, an
     // error box names the file and the cause, and the program ends; the result is then false and
-    // the caller stops where it is.
-    bool LoadCoefficients();
+    // the caller stops where it is. The error is worded in `language`.
+    bool LoadCoefficients(Language language);
     // What the last coefficient load reported: nothing when it read the whole table.
     const std::optional<std::string>& CoefficientError() const { return coefficientError_; }
 

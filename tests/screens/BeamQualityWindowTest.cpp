@@ -218,7 +218,7 @@ class BeamQualityWindowTest : public ScreenTestBase {
 
 void BeamQualityWindowTest::init() {
     ScreenTestBase::init();
-    QVERIFY(flow_->LoadCoefficients());  // as the flow's start reads it
+    QVERIFY(flow_->LoadCoefficients(Language::Japanese));  // as the flow's start reads it
 }
 
 void BeamQualityWindowTest::textsAreTheCalculatorsFigures_data() {

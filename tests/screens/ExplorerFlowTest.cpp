@@ -54,7 +54,7 @@ class ExplorerFlowTest : public ScreenTestBase {
 
 void ExplorerFlowTest::init() {
     ScreenTestBase::init();
-    QVERIFY(flow_->LoadCoefficients());  // as the flow's start reads it
+    QVERIFY(flow_->LoadCoefficients(Language::Japanese));  // as the flow's start reads it
 }
 
 SpectrumStep& ExplorerFlowTest::ComputeSpectrum() {

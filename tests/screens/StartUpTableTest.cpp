@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "screens/explorer/ExplorerTranslation.h"
 #include "tests/screens/ScreenTestBase.h"
 
 using namespace kivora;
@@ -34,6 +35,7 @@ class StartUpTableTest : public ScreenTestBase {
 
     void tableAtStart_data();
     void tableAtStart();
+    void errorInTheLanguageOfWhatStarts();
 
   private:
     QByteArray table_;  // the whole table of the build directory
@@ -104,6 +106,29 @@ void StartUpTableTest::tableAtStart() {
     QVERIFY(!flow_->Window("Form14"));
     QVERIFY(flow_->CoefficientError() == errors_[0].toStdString());
     QVERIFY(!flow_->State().Coefficients);
+}
+
+// Under an English locale the explorer started alone words a table it cannot read in English;
+// the teaching windows, which speak Japanese only, word it in Japanese.
+void StartUpTableTest::errorInTheLanguageOfWhatStarts() {
+    QFile file("Mus2018.dat");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a table\n");
+    file.close();
+    InstallExplorerTranslation(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    struct JapaneseAgain {
+        ~JapaneseAgain() { InstallExplorerTranslation(QLocale(QLocale::Japanese, QLocale::Japan)); }
+    } japaneseAgain;
+    QCOMPARE(ExplorerLanguage(), Language::English);
+
+    flow_->StartExplorer();
+    QCOMPARE(errors_.size(), 1);
+    QVERIFY2(errors_[0].startsWith("Cannot read the "), qPrintable(errors_[0]));
+    QVERIFY2(errors_[0].contains("Mus2018.dat"), qPrintable(errors_[0]));
+
+    flow_->Start();
+    QCOMPARE(errors_.size(), 2);
+    QVERIFY2(errors_[1].contains("を読み込めません。"), qPrintable(errors_[1]));
 }
 
 QTEST_MAIN(StartUpTableTest)
