@@ -393,7 +393,7 @@ std::string BatchCsvRows(int line, const ChainOutcome& outcome, const QuantitySt
                          bool bins) {
     const SpectrumConditions& c = outcome.Conditions;
     const BeamQuality beam = MeasureBeamQuality(state);
-    std::string condition = std::to_string(line);
+    std::string row = std::to_string(line);
     // Adding 0.0 turns a typed -0 into 0.
     for (const double value :
          {c.TubeVoltage + 0.0, c.TargetAngle + 0.0, c.InherentFiltration + 0.0,
@@ -401,10 +401,10 @@ std::string BatchCsvRows(int line, const ChainOutcome& outcome, const QuantitySt
           static_cast<double>(static_cast<int>(state.Rectification)), state.TotalFluence,
           state.TotalEnergyFluence, state.TotalAirKerma, state.Exposure, state.TotalWaterDose,
           beam.MeanEnergy, beam.HVL1, beam.HVL2, beam.Homogeneity, beam.EffectiveEnergy})
-        condition += ',' + ShortestText(value);
-    if (!bins) return condition + '\n';
+        row += ',' + ShortestText(value);
+    if (!bins) return row + '\n';
     std::string out;
-    for (int i = 1; i <= BinCount; ++i) out += condition + BinCells(state, i) + '\n';
+    for (int i = 1; i <= BinCount; ++i) out += row + BinCells(state, i) + '\n';
     return out;
 }
 
