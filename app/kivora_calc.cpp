@@ -635,8 +635,8 @@ int main(int argc, char** argv) {
         ->type_name("json|csv")
         ->capture_default_str();
     app.add_flag("--provenance", options.provenance,
-                 "with --format csv: the version and the table's path and SHA-256 as # lines "
-                 "first (the JSON always has them)");
+                 "with --format csv: the version and the table's path and SHA-256 (with --rqr, "
+                 "the qualities' too) as # lines first (the JSON always has them)");
     app.add_option("--batch", options.batch,
                    "one condition per line of this CSV file (- for standard input)")
         ->type_name("FILE");
