@@ -1112,6 +1112,10 @@ TEST(KivoraCalc, TheManualPageDocumentsEveryOptionFieldAndColumn) {
     const std::string csv = RunCalc({"--format", "csv"}).out;
     for (const std::string& column : Split(csv.substr(0, csv.find('\n')), ','))
         EXPECT_TRUE(documented(column)) << column;
+    batch.args = {"--batch", "-", "--format", "csv"};
+    const std::string table = RunCalcWith(batch).out;
+    for (const std::string& column : Split(table.substr(0, table.find('\n')), ','))
+        EXPECT_TRUE(documented(column)) << column;
 
     for (const char* status : {"0", "1", "2", "3"})
         EXPECT_NE(page.find(std::string(".B ") + status + "\n"), std::string::npos)
