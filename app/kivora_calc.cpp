@@ -13,6 +13,7 @@
 #include <charconv>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -31,6 +32,7 @@
 #include "core/Coefficients.h"
 #include "core/CsvReader.h"
 #include "core/HvlMatch.h"
+#include "core/MessageCatalogue.h"
 #include "core/NumberText.h"
 #include "core/ReferenceQualities.h"
 #include "core/Sha256.h"
@@ -221,6 +223,13 @@ struct Provenance {
     std::optional<TracedFile> qualities;  // with --rqr
 };
 
+// Japanese in a Japanese locale, English in any other.
+std::string Word(const Message& message) {
+    static const Language language =
+        LanguageOfLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+    return WordMessage(message, language);
+}
+
 const char* FieldName(ConditionField field) {
     return field == ConditionField::TubeVoltage ? "TubeVoltage" : "InherentFiltration";
 }
@@ -231,9 +240,11 @@ const char* OptionName(ConditionField field) {
 
 // The option or options a rejection is about: the angle, the negative filter, or every filter
 // that has a thickness when together they let nothing through.
-std::string RejectedOptions(const std::string& rejection, const SpectrumConditions& c) {
-    if (rejection == TargetAngleWarning || rejection == SelfAbsorbedWarning) return "--angle";
-    if (rejection == NegativeFilterWarning) return c.AddedAluminium < 0 ? "--al" : "--cu";
+std::string RejectedOptions(const Message& rejection, const SpectrumConditions& c) {
+    if (rejection.Code == MessageCode::TargetAngle || rejection.Code == MessageCode::SelfAbsorbed)
+        return "--angle";
+    if (rejection.Code == MessageCode::NegativeFilter)
+        return c.AddedAluminium < 0 ? "--al" : "--cu";
     std::string names = "--inherent";
     if (c.AddedAluminium != 0) names += ", --al";
     if (c.AddedCopper != 0) names += ", --cu";
@@ -247,10 +258,10 @@ std::vector<std::string> Refusals(const ChainOutcome& outcome, bool strict) {
     if (strict)
         for (const ConditionCorrection& correction : outcome.Corrections)
             messages.push_back(std::string(OptionName(correction.Field)) + ": " +
-                               correction.Warning + "; refused under --strict");
+                               Word(correction.Warning) + "; refused under --strict");
     if (outcome.Rejection)
         messages.push_back(RejectedOptions(*outcome.Rejection, outcome.Conditions) + ": " +
-                           *outcome.Rejection);
+                           Word(*outcome.Rejection));
     return messages;
 }
 
@@ -270,7 +281,8 @@ json Report(const Options& options, const ChainOutcome& outcome, const QuantityS
     out["warnings"] = json::array();
     for (const ConditionCorrection& correction : outcome.Corrections)
         out["warnings"].push_back({{"field", FieldName(correction.Field)},
-                                   {"text", correction.Warning},
+                                   {"code", MessageCodeName(correction.Warning.Code)},
+                                   {"text", Word(correction.Warning)},
                                    {"replacement", correction.Replacement}});
     out["totals"] = {
         {"TotalFluence", state.TotalFluence},     {"TotalEnergyFluence", state.TotalEnergyFluence},
@@ -438,7 +450,7 @@ struct Computation {
         const HvlMatch match =
             MatchHvl1(state.Coefficients, {bare.Conditions, state.Rectification}, target->hvl1);
         if (const auto warning = MatchWarning(match)) {
-            std::cerr << where << TargetOption() << ": " << *warning << '\n';
+            std::cerr << where << TargetOption() << ": " << Word(*warning) << '\n';
             return false;
         }
         typed.AddedAluminium = ShortestText(match.Aluminium);
@@ -467,7 +479,7 @@ struct Computation {
 
         // In every format, so that the log of a sweep shows them.
         for (const ConditionCorrection& correction : outcome.Corrections)
-            std::cerr << where << OptionName(correction.Field) << ": " << correction.Warning
+            std::cerr << where << OptionName(correction.Field) << ": " << Word(correction.Warning)
                       << "; computed with " << correction.Replacement << '\n';
         if (options.format == "csv") {
             // The CSV has no column for it.
@@ -692,7 +704,7 @@ int main(int argc, char** argv) {
                                                 : DefaultDataFile(argv[0], CoefficientFileName);
     CoefficientLoad load = LoadCoefficients(table);
     if (load.Error) {
-        std::cerr << *load.Error << '\n';
+        std::cerr << Word(*load.Error) << '\n';
         return ExitUsage;
     }
     QuantityState state;
@@ -705,7 +717,7 @@ int main(int argc, char** argv) {
         const fs::path file = DefaultDataFile(argv[0], ReferenceQualitiesFileName);
         const ReferenceQualitiesLoad qualities = LoadReferenceQualities(file);
         if (qualities.Error) {
-            std::cerr << *qualities.Error << '\n';
+            std::cerr << Word(*qualities.Error) << '\n';
             return ExitUsage;
         }
         provenance.qualities = Trace(file);

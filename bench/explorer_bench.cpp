@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "core/Coefficients.h"
+#include "core/MessageCatalogue.h"
 #include "screens/explorer/BeamExplorer.h"
 #include "screens/explorer/SpectrumView.h"
 
@@ -22,7 +23,7 @@ std::shared_ptr<const CoefficientTable> Table() {
     static const std::shared_ptr<const CoefficientTable> table = [] {
         CoefficientLoad load = LoadCoefficients();
         if (load.Error) {
-            std::fprintf(stderr, "%s\n", load.Error->c_str());
+            std::fprintf(stderr, "%s\n", WordMessage(*load.Error, Language::English).c_str());
             std::exit(2);
         }
         return load.Table;

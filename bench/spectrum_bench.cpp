@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "core/Coefficients.h"
+#include "core/MessageCatalogue.h"
 #include "core/Spectrum.h"
 #include "core/WholeChain.h"
 #include "tests/core/ReferenceSpectrum.h"
@@ -20,7 +21,7 @@ const QuantityState& LoadedState() {
     static const QuantityState state = [] {
         CoefficientLoad load = LoadCoefficients();
         if (load.Error) {
-            std::fprintf(stderr, "%s\n", load.Error->c_str());
+            std::fprintf(stderr, "%s\n", WordMessage(*load.Error, Language::English).c_str());
             std::exit(2);
         }
         QuantityState s;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/BeamQuality.h"
+#include "core/Message.h"
 #include "core/QuantityState.h"
 #include "core/Spectrum.h"
 #include "core/SummaryConversion.h"
@@ -23,10 +24,10 @@ struct BeamConditions {
 
 struct BeamSnapshot {
     BeamConditions Computed;  // the conditions as computed, after the corrections
-    // The warnings of the corrections made (the spectrum window's texts), in order.
-    std::vector<std::string> Corrections;
-    // Why nothing was computed (the spectrum window's text); then everything below is empty.
-    std::optional<std::string> Rejection;
+    // The warnings of the corrections made (the spectrum window's), in order.
+    std::vector<Message> Corrections;
+    // Why nothing was computed (the spectrum window's warning); then everything below is empty.
+    std::optional<Message> Rejection;
     // The whole chain's arrays and totals, the coefficient table shared.
     QuantityState State;
     BeamQuality Quality;

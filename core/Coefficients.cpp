@@ -78,13 +78,6 @@ std::string Printable(std::string_view s) {
     return out;
 }
 
-std::string FormatBinEnergy(int bin) { return std::to_string(bin / 2) + (bin % 2 ? ".5" : ".0"); }
-
-std::string Where(int record, int item, int line) {
-    return "レコード " + std::to_string(record) + " の " + std::to_string(item) + " 番目の項目（" +
-           std::to_string(line) + " 行目）";
-}
-
 // A record's first item is its bin energy, 0.5·n keV, written to any number of digits: it matches
 // when it differs from 0.5·n by no more than half a unit of its last written digit (a quarter of
 // a bin at most, so that it can never name the neighbouring bin).
@@ -121,11 +114,16 @@ bool ParseItem(const std::string& text, double& value) {
 }  // namespace
 
 CoefficientLoad LoadCoefficients(const std::filesystem::path& file) {
-    const auto fail = [&](const std::string& cause) -> CoefficientLoad {
-        return {nullptr, UnreadableDataFile("係数ファイル", file, cause)};
+    const auto fail = [&](MessageCode cause, std::vector<double> numbers = {},
+                          std::string text = {}) -> CoefficientLoad {
+        return {nullptr, UnreadableDataFile(cause, file, std::move(numbers), std::move(text))};
     };
     std::ifstream in;
-    if (const auto cause = OpenDataFile(file, in)) return fail(*cause);
+    if (const auto cause =
+            OpenDataFile(file, in,
+                         {MessageCode::CoefficientFileIsFolder, MessageCode::CoefficientFileMissing,
+                          MessageCode::CoefficientFileNotReadable}))
+        return fail(*cause);
 
     // A table saved by a spreadsheet on Windows starts with a UTF-8 byte order mark.
     constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
@@ -143,38 +141,40 @@ CoefficientLoad LoadCoefficients(const std::filesystem::path& file) {
         const int record = n / ItemsPerRecord + 1;
         const int index = n % ItemsPerRecord + 1;
         Item item;
-        switch (reader.Next(item)) {
+        const ItemReader::Status status = reader.Next(item);
+        // Where the item is: its record, its place in the record and its line.
+        const std::vector<double> where{static_cast<double>(record), static_cast<double>(index),
+                                        static_cast<double>(item.line)};
+        const auto faultyItem = [&](MessageCode cause) {
+            return fail(cause, where, Printable(item.text));
+        };
+        switch (status) {
             case ItemReader::Status::End:
-                return fail("データが途中で終わっています（" + std::to_string(ItemCount) +
-                            " 個の数値が必要ですが " + std::to_string(n) + " 個しかありません）");
+                return fail(MessageCode::CoefficientFileEndsEarly,
+                            {static_cast<double>(ItemCount), static_cast<double>(n)});
             case ItemReader::Status::Empty:
-                return fail(Where(record, index, item.line) + "が空です");
+                return fail(MessageCode::CoefficientItemEmpty, where);
             case ItemReader::Status::TooLong:
-                return fail(Where(record, index, item.line) + "が長すぎて数値ではありません");
+                return fail(MessageCode::CoefficientItemTooLong, where);
             case ItemReader::Status::Item:
                 break;
         }
-        if (in.bad()) return fail("ファイルの読み取り中にエラーが起きました");
+        if (in.bad()) return fail(MessageCode::CoefficientFileReadFailed);
         double value = 0;
-        if (!ParseItem(item.text, value))
-            return fail(Where(record, index, item.line) + "が数値ではありません: 「" +
-                        Printable(item.text) + "」");
-        if (!std::isfinite(value))
-            return fail(Where(record, index, item.line) + "が有限の数値ではありません: 「" +
-                        Printable(item.text) + "」");
-        if (index == 1 && !IsEnergyOfBin(item.text, value, record))
-            return fail(Where(record, index, item.line) + "はエネルギー " +
-                        FormatBinEnergy(record) + " keV のはずですが「" + Printable(item.text) +
-                        "」です（レコードの順序か項目の数が違います）");
+        if (!ParseItem(item.text, value)) return faultyItem(MessageCode::CoefficientItemNotNumber);
+        if (!std::isfinite(value)) return faultyItem(MessageCode::CoefficientItemNotFinite);
+        if (index == 1 && !IsEnergyOfBin(item.text, value, record)) {
+            std::vector<double> energy = where;
+            energy.push_back(BinEnergy(record));
+            return fail(MessageCode::CoefficientEnergyMismatch, energy, Printable(item.text));
+        }
         // Attenuation and absorption coefficients are positive; a subnormal one would turn
         // the ratio and the kerma into infinities.
         if (index > 1 && !(value > 0 && std::isnormal(value)))
-            return fail(Where(record, index, item.line) + "は正の係数のはずですが「" +
-                        Printable(item.text) + "」です");
+            return faultyItem(MessageCode::CoefficientNotPositive);
         // The ratio of water to air enters the water dose: it must stay a normal number too.
         if (index == ItemsPerRecord && !std::isnormal(value / items[n - 1]))
-            return fail(Where(record, index, item.line) + "の水の係数「" + Printable(item.text) +
-                        "」と空気の係数の比が数値の範囲を超えます");
+            return faultyItem(MessageCode::CoefficientRatioOutOfRange);
         items[n] = value;
     }
 

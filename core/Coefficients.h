@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "core/Message.h"
 #include "core/QuantityState.h"
 
 namespace kivora {
@@ -23,9 +24,9 @@ inline constexpr const char* CoefficientFileName = "Mus2018.dat";
 // What reading the table gave: exactly one of the two is set.
 struct CoefficientLoad {
     std::shared_ptr<const CoefficientTable> Table;  // bins 1..300, MuEnRatio = MuEnWater / MuEnAir
-    // Why the file could not be read whole: a message that names the file, the path tried, the
-    // record and line where the fault is, and the cause.
-    std::optional<std::string> Error;
+    // Why the file could not be read whole: the fault, with the file, the path tried and, for an
+    // item, its record and line.
+    std::optional<Message> Error;
 };
 
 // Reads the whole table; nothing of a table read in part is kept.

@@ -2,21 +2,23 @@
 
 namespace kivora {
 
-std::string UnreadableDataFile(const std::string& kind, const std::filesystem::path& file,
-                               const std::string& cause) {
+Message UnreadableDataFile(MessageCode cause, const std::filesystem::path& file,
+                           std::vector<double> numbers, std::string text) {
     std::error_code ignored;
     const std::filesystem::path tried = std::filesystem::absolute(file, ignored);
-    return kind + " " + file.filename().string() + " を読み込めません。\n場所: " + tried.string() +
-           "\n原因: " + cause;
+    Message message{cause, std::move(numbers), {file.filename().string(), tried.string()}};
+    if (!text.empty()) message.Texts.push_back(std::move(text));
+    return message;
 }
 
-std::optional<std::string> OpenDataFile(const std::filesystem::path& file, std::ifstream& in) {
+std::optional<MessageCode> OpenDataFile(const std::filesystem::path& file, std::ifstream& in,
+                                        const OpenFaults& faults) {
     std::error_code ignored;
-    if (std::filesystem::is_directory(file, ignored)) return "ファイルではなくフォルダです";
+    if (std::filesystem::is_directory(file, ignored)) return faults.IsFolder;
     in.open(file, std::ios::binary);
     if (in) return std::nullopt;
-    if (!std::filesystem::exists(file, ignored)) return "ファイルがありません";
-    return "ファイルを開けません（読み取りが許可されていない可能性があります）";
+    if (!std::filesystem::exists(file, ignored)) return faults.Missing;
+    return faults.NotReadable;
 }
 
 }  // namespace kivora

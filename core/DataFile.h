@@ -6,14 +6,26 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "core/Message.h"
 
 namespace kivora {
 
-// "<kind> <name> を読み込めません。" with where the file was looked for and why.
-std::string UnreadableDataFile(const std::string& kind, const std::filesystem::path& file,
-                               const std::string& cause);
+// The message of a file that cannot be read: Texts {the file's name, the absolute path tried,
+// `text` when there is one}.
+Message UnreadableDataFile(MessageCode cause, const std::filesystem::path& file,
+                           std::vector<double> numbers = {}, std::string text = {});
+
+// A reader's codes for a file it cannot open.
+struct OpenFaults {
+    MessageCode IsFolder;
+    MessageCode Missing;
+    MessageCode NotReadable;
+};
 
 // Opens the file for reading into `in`; when it cannot, why (a folder, no file, not allowed).
-std::optional<std::string> OpenDataFile(const std::filesystem::path& file, std::ifstream& in);
+std::optional<MessageCode> OpenDataFile(const std::filesystem::path& file, std::ifstream& in,
+                                        const OpenFaults& faults);
 
 }  // namespace kivora

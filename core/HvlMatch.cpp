@@ -1,7 +1,6 @@
 #include "core/HvlMatch.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace kivora {
 namespace {
@@ -12,12 +11,6 @@ constexpr int MaxSteps = 60;
 // HVL1 and the target are decimals such as 1.42 held as doubles: equal to half a step may
 // differ from it by a rounding error.
 constexpr double Tolerance = HvlMatchTolerance + 1e-9;
-
-std::string Millimetres(double mm) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", mm);
-    return text;
-}
 
 }  // namespace
 
@@ -106,18 +99,16 @@ HvlMatch MatchReferenceQuality(std::shared_ptr<const CoefficientTable> table,
     return MatchHvl1(std::move(table), conditions, quality.HVL1);
 }
 
-std::optional<std::string> MatchWarning(const HvlMatch& match) {
+std::optional<Message> MatchWarning(const HvlMatch& match) {
     switch (match.Reach) {
         case HvlReach::Matched:
             return std::nullopt;
         case HvlReach::TooSoft:
-            return "第1半価層が " + Millimetres(match.SoftestHVL1) +
-                   " mm Al 未満です（付加フィルタなしの管球の値）";
+            return Message{MessageCode::Hvl1BelowReach, {match.SoftestHVL1}};
         case HvlReach::TooHard:
-            return "第1半価層が " + Millimetres(match.HardestHVL1) +
-                   " mm Al を超えています（Al 20 mm の値）";
+            return Message{MessageCode::Hvl1AboveReach, {match.HardestHVL1}};
         case HvlReach::NoTarget:
-            return NoHvl1Warning;
+            return Message{MessageCode::Hvl1NotNumber};
         case HvlReach::Rejected:
             return match.Beam.Rejection;
     }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/BeamSnapshot.h"
+#include "core/Message.h"
 #include "core/ReferenceQualities.h"
 
 namespace kivora {
@@ -48,10 +49,9 @@ HvlMatch MatchHvl1(std::shared_ptr<const CoefficientTable> table, const BeamCond
 HvlMatch MatchReferenceQuality(std::shared_ptr<const CoefficientTable> table,
                                const SpectrumConditions& tube, const ReferenceQuality& quality);
 
-// Why a match has no aluminium, as the program shows it ("第1半価層が 2.345 mm Al 未満です
-// （付加フィルタなしの管球の値）"); nothing for a match that was found.
-std::optional<std::string> MatchWarning(const HvlMatch& match);
-
-inline constexpr const char* NoHvl1Warning = "第1半価層に数値を入力して下さい";
+// Why a match has no aluminium: the HVL1 out of reach with the end's HVL1 (Hvl1BelowReach,
+// Hvl1AboveReach), no target (Hvl1NotNumber) or the beam's rejection; nothing for a match that
+// was found.
+std::optional<Message> MatchWarning(const HvlMatch& match);
 
 }  // namespace kivora

@@ -12,7 +12,14 @@ namespace {
 // One entry of the measurement, read, or why it cannot be used.
 struct Entry {
     std::optional<double> Value;  // nothing when left empty
-    std::optional<std::string> Rejection;
+    std::optional<Message> Rejection;
+};
+
+// The codes of one entry that cannot be used.
+struct EntryFaults {
+    MessageCode NotNumber;
+    MessageCode NotPositive;
+    std::optional<MessageCode> Missing{};  // set for an entry that is required
 };
 
 // Nothing but spaces, the ideographic space of a Japanese input method among them.
@@ -29,19 +36,15 @@ bool IsBlank(std::string_view text) {
     return true;
 }
 
-// `label` names the entry in the messages ("第2半価層を入力して下さい"; a Latin one ends in a
-// space, "mAs を入力して下さい"); `unit` follows the 0 of
-// "…は 0 mm Al より大きくして下さい". A blank text is an error when `required`, else no value.
-Entry ReadEntry(std::string_view text, const std::string& label, const std::string& unit,
-                bool required) {
+// A blank text is an error when the entry is required, else no value.
+Entry ReadEntry(std::string_view text, const EntryFaults& faults) {
     if (IsBlank(text)) {
-        if (required) return {std::nullopt, label + "を入力して下さい"};
+        if (faults.Missing) return {std::nullopt, Message{*faults.Missing}};
         return {};
     }
     const std::optional<double> value = ReadWholeNumber(text);
-    if (!value) return {std::nullopt, label + "に数値を入力して下さい"};
-    if (!(*value > 0) || !std::isfinite(*value))
-        return {std::nullopt, label + "は 0" + unit + " より大きくして下さい"};
+    if (!value) return {std::nullopt, Message{faults.NotNumber}};
+    if (!(*value > 0) || !std::isfinite(*value)) return {std::nullopt, Message{faults.NotPositive}};
     return {value, std::nullopt};
 }
 
@@ -60,19 +63,24 @@ MeasurementFit FitMeasurement(std::shared_ptr<const CoefficientTable> table,
                               const BeamConditions& tube, const MeasurementTexts& measured) {
     MeasurementFit fit;
     if (IsBlank(measured.HVL1)) {
-        fit.Rejection = "第1半価層を入力して下さい";
+        fit.Rejection = Message{MessageCode::Hvl1Missing};
         return fit;
     }
     const std::optional<double> hvl1 = ReadWholeNumber(measured.HVL1);
     if (!hvl1) {
-        fit.Rejection = NoHvl1Warning;
+        fit.Rejection = Message{MessageCode::Hvl1NotNumber};
         return fit;
     }
-    const Entry hvl2 = ReadEntry(measured.HVL2, "第2半価層", " mm Al", false);
-    const Entry kerma = ReadEntry(measured.AirKerma, "空気カーマ", "", false);
+    using enum MessageCode;
+    const Entry hvl2 = ReadEntry(measured.HVL2, {Hvl2NotNumber, Hvl2NotPositive});
+    const Entry kerma = ReadEntry(measured.AirKerma, {AirKermaNotNumber, AirKermaNotPositive});
     const bool perMas = kerma.Value && measured.Unit == KermaUnit::MicroGrayPerMas;
-    const Entry mas = perMas ? ReadEntry(measured.Mas, "mAs ", "", true) : Entry{};
-    const Entry distance = perMas ? ReadEntry(measured.Distance, "測定距離", " cm", true) : Entry{};
+    const Entry mas =
+        perMas ? ReadEntry(measured.Mas, {MasNotNumber, MasNotPositive, MasMissing}) : Entry{};
+    const Entry distance =
+        perMas ? ReadEntry(measured.Distance,
+                           {DistanceNotNumber, DistanceNotPositive, DistanceMissing})
+               : Entry{};
     for (const Entry* entry : {&hvl2, &kerma, &mas, &distance})
         if (entry->Rejection) {
             fit.Rejection = entry->Rejection;

@@ -33,7 +33,7 @@ struct MeasurementTexts {
 struct MeasurementFit {
     // Why nothing was fitted: the first entry that cannot be used, or an HVL1 that no added
     // aluminium reaches (MatchWarning). Then nothing below is set.
-    std::optional<std::string> Rejection;
+    std::optional<Message> Rejection;
     HvlMatch Match;  // the added aluminium found and the beam computed with it
     double MeasuredHVL1 = 0;
     std::optional<double> MeasuredHVL2;

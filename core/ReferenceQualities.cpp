@@ -36,25 +36,34 @@ std::vector<std::string_view> SplitTabs(std::string_view line) {
     }
 }
 
-// The quality that the line must hold, or why it does not ("" when it does).
-std::string ReadQuality(std::string_view line, int number, ReferenceQuality& quality) {
+// Why a line does not hold the quality it must: a code of a line, the Numbers it carries after
+// the line number and n, and the text found where it names one.
+struct LineFault {
+    MessageCode Code;
+    std::vector<double> Numbers{};
+    std::string Text{};
+};
+
+// The quality that the line must hold, or why it does not.
+std::optional<LineFault> ReadQuality(std::string_view line, int number, ReferenceQuality& quality) {
     const std::string name = "RQR" + std::to_string(number);
     const std::vector<std::string_view> fields = SplitTabs(line);
     if (fields.size() != FieldCount)
-        return name + " の行の項目がタブ区切りで " + std::to_string(FieldCount) +
-               " 個ではありません（" + std::to_string(fields.size()) + " 個）";
-    if (fields[0] != name) return name + " のはずですが「" + std::string(fields[0]) + "」です";
+        return LineFault{MessageCode::QualityFieldCount,
+                         {FieldCount, static_cast<double>(fields.size())}};
+    if (fields[0] != name)
+        return LineFault{MessageCode::QualityNameWrong, {}, std::string(fields[0])};
     const auto voltage = ReadField(fields[1]);
     const auto hvl1 = ReadField(fields[2]);
     const auto homogeneity = ReadField(fields[3]);
-    if (!voltage || !hvl1 || !homogeneity) return name + " の値に数値でないものがあります";
+    if (!voltage || !hvl1 || !homogeneity) return LineFault{MessageCode::QualityNotNumber};
     if (!(*voltage >= 30 && *voltage <= 150))
-        return name + " の管電圧が 30 kV から 150 kV の範囲にありません";
-    if (!(*hvl1 > 0)) return name + " の第1半価層が 0 mm Al より大きくありません";
+        return LineFault{MessageCode::QualityVoltageOutOfRange};
+    if (!(*hvl1 > 0)) return LineFault{MessageCode::QualityHvl1NotPositive};
     if (!(*homogeneity > 0 && *homogeneity <= 1))
-        return name + " の均等度が 0 より大きく 1 以下の範囲にありません";
+        return LineFault{MessageCode::QualityHomogeneityOutOfRange};
     quality = {number, *voltage, *hvl1, *homogeneity};
-    return {};
+    return std::nullopt;
 }
 
 }  // namespace
@@ -66,11 +75,16 @@ const ReferenceQuality* ReferenceQualitiesLoad::Find(int number) const {
 }
 
 ReferenceQualitiesLoad LoadReferenceQualities(const std::filesystem::path& file) {
-    const auto fail = [&](const std::string& cause) -> ReferenceQualitiesLoad {
-        return {{}, UnreadableDataFile("線質ファイル", file, cause)};
+    const auto fail = [&](MessageCode cause, std::vector<double> numbers = {},
+                          std::string text = {}) -> ReferenceQualitiesLoad {
+        return {{}, UnreadableDataFile(cause, file, std::move(numbers), std::move(text))};
     };
     std::ifstream in;
-    if (const auto cause = OpenDataFile(file, in)) return fail(*cause);
+    if (const auto cause =
+            OpenDataFile(file, in,
+                         {MessageCode::QualityFileIsFolder, MessageCode::QualityFileMissing,
+                          MessageCode::QualityFileNotReadable}))
+        return fail(*cause);
 
     std::vector<ReferenceQuality> qualities;
     bool headerRead = false;
@@ -80,26 +94,30 @@ ReferenceQualitiesLoad LoadReferenceQualities(const std::filesystem::path& file)
         std::string_view line = text;
         if (lineNumber == 1 && line.starts_with("\xEF\xBB\xBF")) line.remove_prefix(3);
         if (line.ends_with('\r')) line.remove_suffix(1);
-        const std::string where = std::to_string(lineNumber) + " 行目: ";
+        const double where = lineNumber;
         if (line.starts_with('#')) continue;
         if (!headerRead) {
-            if (line != Header) return fail(where + "見出しの行が違います");
+            if (line != Header) return fail(MessageCode::QualityHeaderWrong, {where});
             headerRead = true;
             continue;
         }
-        if (qualities.size() == QualityCount) return fail(where + "RQR10 の後に行があります");
+        if (qualities.size() == QualityCount)
+            return fail(MessageCode::QualityLineAfterLast, {where});
         ReferenceQuality quality;
         const int number = FirstReferenceQuality + static_cast<int>(qualities.size());
-        if (const std::string cause = ReadQuality(line, number, quality); !cause.empty())
-            return fail(where + cause);
+        if (const auto fault = ReadQuality(line, number, quality)) {
+            std::vector<double> numbers{where, static_cast<double>(number)};
+            numbers.insert(numbers.end(), fault->Numbers.begin(), fault->Numbers.end());
+            return fail(fault->Code, std::move(numbers), fault->Text);
+        }
         qualities.push_back(quality);
     }
-    if (in.bad()) return fail("ファイルの読み取り中にエラーが起きました");
-    if (!headerRead) return fail("見出しの行がありません");
+    if (in.bad()) return fail(MessageCode::QualityFileReadFailed);
+    if (!headerRead) return fail(MessageCode::QualityHeaderMissing);
     if (qualities.size() != QualityCount)
-        return fail("線質が途中で終わっています（RQR" +
-                    std::to_string(FirstReferenceQuality + static_cast<int>(qualities.size())) +
-                    " がありません）");
+        return fail(
+            MessageCode::QualityFileEndsEarly,
+            {static_cast<double>(FirstReferenceQuality + static_cast<int>(qualities.size()))});
     return {std::move(qualities), std::nullopt};
 }
 

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Message.h"
+
 namespace kivora {
 
 inline constexpr const char* ReferenceQualitiesFileName = "rqr-qualities.tsv";
@@ -32,8 +34,8 @@ struct ReferenceQuality {
 // What reading the file gave: either all nine qualities or, instead, why not.
 struct ReferenceQualitiesLoad {
     std::vector<ReferenceQuality> Qualities;  // RQR2 first
-    // A message that names the file, the path tried, the line where the fault is and the cause.
-    std::optional<std::string> Error;
+    // The fault, with the file, the path tried and the line where it is.
+    std::optional<Message> Error;
 
     // The quality RQRn; nullptr for an n outside 2..10 or when the file was not read.
     const ReferenceQuality* Find(int number) const;

@@ -202,31 +202,33 @@ ValidatedConditions ValidateConditions(const SpectrumConditions& typed) {
     SpectrumConditions& c = result.Conditions;
 
     if (c.TubeVoltage > 150) {
-        result.Corrections.push_back({MaxVoltageWarning, ConditionField::TubeVoltage, "150"});
+        result.Corrections.push_back(
+            {{MessageCode::MaxVoltage}, ConditionField::TubeVoltage, "150"});
         c.TubeVoltage = 150;
     } else if (c.TubeVoltage <= 30) {
-        result.Corrections.push_back({MinVoltageWarning, ConditionField::TubeVoltage, "30"});
+        result.Corrections.push_back(
+            {{MessageCode::MinVoltage}, ConditionField::TubeVoltage, "30"});
         c.TubeVoltage = 30;
     }
     if (c.InherentFiltration * 0.1 < 0.1) {
-        result.Corrections.push_back({MinInherentWarning, ConditionField::InherentFiltration, "1"});
+        result.Corrections.push_back(
+            {{MessageCode::MinInherent}, ConditionField::InherentFiltration, "1"});
         c.InherentFiltration = 1;
     }
 
     // Outside 0 < θ ≤ 90° the cotangent is infinite, crosses zero or is negative, and the
     // target attenuation turns into a gain.
     if (!(c.TargetAngle > 0 && c.TargetAngle <= 90))
-        result.Rejection = TargetAngleWarning;
+        result.Rejection = Message{MessageCode::TargetAngle};
     else if (c.AddedAluminium < 0 || c.AddedCopper < 0)
-        result.Rejection = NegativeFilterWarning;
+        result.Rejection = Message{MessageCode::NegativeFilter};
     return result;
 }
 
-std::optional<std::string> ComputeSpectrum(QuantityState& state,
-                                           const SpectrumConditions& conditions) {
+std::optional<Message> ComputeSpectrum(QuantityState& state, const SpectrumConditions& conditions) {
     // Without attenuation in the target and the filters the model would still give a spectrum,
     // one that looks right and is not.
-    if (!state.Coefficients) return NoCoefficientsWarning;
+    if (!state.Coefficients) return Message{MessageCode::NoCoefficients};
     const CoefficientTable& table = *state.Coefficients;
     const double v = conditions.TubeVoltage;
     const double tInherent = conditions.InherentFiltration * 0.1;  // mm → cm
@@ -251,7 +253,7 @@ std::optional<std::string> ComputeSpectrum(QuantityState& state,
 
     double unfiltered = 0;
     for (int i = 1; i <= BinCount; ++i) unfiltered = unfiltered + fluence[i];
-    if (!(unfiltered > 0)) return SelfAbsorbedWarning;
+    if (!(unfiltered > 0)) return Message{MessageCode::SelfAbsorbed};
 
     for (int i = 2; i <= 2 * v && i <= BinCount; ++i)
         fluence[i] = ((fluence[i] * std::exp(-(tInherent + tAluminium) * table.MuAl[i])) *
@@ -261,7 +263,8 @@ std::optional<std::string> ComputeSpectrum(QuantityState& state,
     double sum = 0;
     for (int i = 1; i <= BinCount; ++i) sum = sum + fluence[i];
     const double normFactor = ReferenceFluence / sum;
-    if (!(sum > 0) || !std::isfinite(sum) || !std::isfinite(normFactor)) return OpaqueFilterWarning;
+    if (!(sum > 0) || !std::isfinite(sum) || !std::isfinite(normFactor))
+        return Message{MessageCode::OpaqueFilter};
     for (int i = 1; i <= BinCount; ++i) fluence[i] = normFactor * fluence[i];
 
     double plotMax = 0;

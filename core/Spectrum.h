@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Message.h"
 #include "core/QuantityState.h"
 
 namespace kivora {
@@ -22,7 +23,7 @@ enum class ConditionField { TubeVoltage, InherentFiltration };
 // One correction that validation made: shown as a warning, after which the replacement text
 // goes into the corrected field's text box.
 struct ConditionCorrection {
-    std::string Warning;
+    Message Warning;
     ConditionField Field;
     std::string Replacement;
 };
@@ -32,19 +33,8 @@ struct ValidatedConditions {
     std::vector<ConditionCorrection> Corrections;  // in the order they must be shown
     // A condition the model cannot compute with (target angle outside 0 < θ ≤ 90°, a negative
     // added filter): shown after the corrections; then nothing is computed.
-    std::optional<std::string> Rejection;
+    std::optional<Message> Rejection;
 };
-
-inline constexpr const char* MaxVoltageWarning = "最大管電圧は 150 kV です";
-inline constexpr const char* MinVoltageWarning = "最小管電圧は 30 kV です";
-inline constexpr const char* MinInherentWarning = "最小固有濾過は Al 1.0 mm です";
-inline constexpr const char* TargetAngleWarning =
-    "ターゲット角度は 0 度より大きく 90 度以下にして下さい";
-inline constexpr const char* NegativeFilterWarning = "付加フィルタの厚さは 0 mm 以上にして下さい";
-inline constexpr const char* OpaqueFilterWarning = "フィルタが厚すぎて X 線が透過しません";
-inline constexpr const char* SelfAbsorbedWarning =
-    "ターゲット角度が小さすぎて X 線がターゲットの外に出ません";
-inline constexpr const char* NoCoefficientsWarning = "係数表が読み込まれていません";
 
 // The phase angles (degrees) that the spectrum is averaged over for the waveform, each with its
 // weight: 90° alone for constant potential; 75° to 90° by 1° for three-phase 12-pulse; 2° to 90°
@@ -56,8 +46,10 @@ struct WaveformPhase {
 };
 std::vector<WaveformPhase> WaveformPhases(Waveform waveform);
 
-// Tube voltage: above 150 kV → 150; at or below 30 kV → 30. Inherent filtration below
-// 1.0 mm → 1.0 mm. Pure: shows and changes nothing.
+// Tube voltage: above 150 kV → 150 (MaxVoltage); at or below 30 kV → 30 (MinVoltage).
+// Inherent filtration below 1.0 mm → 1.0 mm (MinInherent). Refused: the target angle outside
+// 0 < θ ≤ 90° (TargetAngle), then a negative added filter (NegativeFilter). Pure: shows and
+// changes nothing.
 ValidatedConditions ValidateConditions(const SpectrumConditions& typed);
 
 // Fills Fluence (bins 1..300, normalised to 1×10⁸ photons/cm²), TotalFluence (that 1×10⁸),
@@ -75,10 +67,9 @@ ValidatedConditions ValidateConditions(const SpectrumConditions& typed);
 // and normalised. Bin 1 is never computed.
 //
 // When the filtered spectrum sums to zero or to a non-finite value, nothing in the state
-// changes and the result is a warning: SelfAbsorbedWarning when the target itself lets nothing
-// out (an angle so small that every path through the tungsten is opaque), OpaqueFilterWarning
-// when the filters stop what it lets out, NoCoefficientsWarning when the state has no table.
-std::optional<std::string> ComputeSpectrum(QuantityState& state,
-                                           const SpectrumConditions& conditions);
+// changes and the result is a warning: SelfAbsorbed when the target itself lets nothing out (an
+// angle so small that every path through the tungsten is opaque), OpaqueFilter when the filters
+// stop what it lets out, NoCoefficients when the state has no table.
+std::optional<Message> ComputeSpectrum(QuantityState& state, const SpectrumConditions& conditions);
 
 }  // namespace kivora

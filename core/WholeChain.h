@@ -23,7 +23,7 @@ struct ConditionTexts {
 struct ChainOutcome {
     SpectrumConditions Conditions;                 // computed with, after the corrections
     std::vector<ConditionCorrection> Corrections;  // in the order the spectrum window shows them
-    std::optional<std::string> Rejection;          // why nothing was computed
+    std::optional<Message> Rejection;              // why nothing was computed
     double SpectrumPlotMax = 0;                    // the largest φ(E) bin
 };
 

@@ -176,7 +176,7 @@ BeamExplorer::BeamExplorer(std::shared_ptr<const CoefficientTable> table, QWidge
     qualityTable_ = new QualityTableDialog(this);
     measurement_ = new MeasurementDialog(this);
     connect(measurement_, &MeasurementDialog::FitRequested, this, &BeamExplorer::FitMeasurement);
-    SetReferenceQualities({{}, tr("基準線質が読み込まれていません").toStdString()});
+    SetReferenceQualities({{}, Message{MessageCode::NoReferenceQualities}});
 
     ShowConditions({});
     UpdateNow();
@@ -321,7 +321,7 @@ void BeamExplorer::SetReferenceQualities(ReferenceQualitiesLoad qualities) {
     const bool offered = !qualities_.Qualities.empty();
     qualityChoice_->setEnabled(offered);
     qualityTableButton_->setEnabled(offered);
-    const QString why = qualities_.Error ? QString::fromStdString(*qualities_.Error) : QString();
+    const QString why = qualities_.Error ? WarningText(*qualities_.Error) : QString();
     qualityChoice_->setToolTip(why);
     qualityTableButton_->setToolTip(why);
 }
@@ -465,7 +465,7 @@ const BeamSnapshot& BeamExplorer::Live() const { return live_; }
 
 void BeamExplorer::ShowStatus() {
     QStringList messages;
-    for (const std::string& correction : live_.Corrections) messages << WarningText(correction);
+    for (const Message& correction : live_.Corrections) messages << WarningText(correction);
     if (live_.Rejection) messages << WarningText(*live_.Rejection);
     status_->setText(messages.join(QStringLiteral(" / ")));
 }

@@ -1,11 +1,12 @@
 #include "screens/explorer/ExplorerFigures.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 #include <cmath>
 
+#include "core/MessageCatalogue.h"
 #include "core/NumberText.h"
 #include "core/Spectrum.h"
+#include "screens/explorer/ExplorerTranslation.h"
 
 namespace kivora {
 namespace {
@@ -15,39 +16,6 @@ const QString kDash = QStringLiteral("—");
 // The explorer's texts share one context of translation.
 struct Texts {
     Q_DECLARE_TR_FUNCTIONS(kivora::BeamExplorer)
-};
-
-// Every warning the core gives, as lupdate must see them: the same texts as the core's, a number
-// that the core writes into its text standing as %1.
-constexpr const char* kWarnings[] = {
-    QT_TRANSLATE_NOOP("kivora::BeamExplorer", "最大管電圧は 150 kV です"),
-    QT_TRANSLATE_NOOP("kivora::BeamExplorer", "最小管電圧は 30 kV です"),
-    QT_TRANSLATE_NOOP("kivora::BeamExplorer", "最小固有濾過は Al 1.0 mm です"),
-    QT_TRANSLATE_NOOP("kivora::BeamExplorer",
-                      "ターゲット角度は 0 度より大きく 90 度以下にして下さい"),
-    QT_TRANSLATE_NOOP("kivora::BeamExplorer", "付加フィルタの厚さは 0 mm 以上にして下さい"),
-    QT_TRANSLATE_NOOP("kivora::BeamExplorer", "フィルタが厚すぎて X 線が透過しません"),
-    QT_TRANSLATE_NOOP("kivora::BeamExplorer",
-                      "ターゲット角度が小さすぎて X 線がターゲットの外に出ません"),
-    QT_TRANSLATE_NOOP("kivora::BeamExplorer", "係数表が読み込まれていません"),
-    // A first half-value layer out of the added aluminium's reach.
-    QT_TRANSLATE_NOOP("kivora::BeamExplorer",
-                      "第1半価層が %1 mm Al 未満です（付加フィルタなしの管球の値）"),
-    QT_TRANSLATE_NOOP("kivora::BeamExplorer",
-                      "第1半価層が %1 mm Al を超えています（Al 20 mm の値）"),
-    // A measurement that cannot be used.
-    QT_TRANSLATE_NOOP("kivora::BeamExplorer", "第1半価層を入力して下さい"),
-    QT_TRANSLATE_NOOP("kivora::BeamExplorer", "第1半価層に数値を入力して下さい"),
-    QT_TRANSLATE_NOOP("kivora::BeamExplorer", "第2半価層に数値を入力して下さい"),
-    QT_TRANSLATE_NOOP("kivora::BeamExplorer", "第2半価層は 0 mm Al より大きくして下さい"),
-    QT_TRANSLATE_NOOP("kivora::BeamExplorer", "空気カーマに数値を入力して下さい"),
-    QT_TRANSLATE_NOOP("kivora::BeamExplorer", "空気カーマは 0 より大きくして下さい"),
-    QT_TRANSLATE_NOOP("kivora::BeamExplorer", "mAs を入力して下さい"),
-    QT_TRANSLATE_NOOP("kivora::BeamExplorer", "mAs に数値を入力して下さい"),
-    QT_TRANSLATE_NOOP("kivora::BeamExplorer", "mAs は 0 より大きくして下さい"),
-    QT_TRANSLATE_NOOP("kivora::BeamExplorer", "測定距離を入力して下さい"),
-    QT_TRANSLATE_NOOP("kivora::BeamExplorer", "測定距離に数値を入力して下さい"),
-    QT_TRANSLATE_NOOP("kivora::BeamExplorer", "測定距離は 0 cm より大きくして下さい"),
 };
 
 // Conditions print as the shortest text of their number; millimetres of aluminium keep one
@@ -116,22 +84,8 @@ QString BeamName(const BeamConditions& beam) {
              Shortest(c.AddedCopper));
 }
 
-QString WarningText(const std::string& warning) {
-    const QString text = QString::fromStdString(warning);
-    for (const char* known : kWarnings) {
-        const QStringList around = QString::fromUtf8(known).split(QStringLiteral("%1"));
-        if (around.size() == 1) {
-            if (text == around[0]) return Texts::tr(known);
-            continue;
-        }
-        const QRegularExpression pattern(
-            QStringLiteral("^%1([-+0-9.eE]+)%2$")
-                .arg(QRegularExpression::escape(around[0]), QRegularExpression::escape(around[1])));
-        if (const QRegularExpressionMatch number = pattern.match(text); number.hasMatch())
-            return Texts::tr(known).arg(number.captured(1));
-    }
-    // A warning not listed above still reaches the user, untranslated.
-    return text;
+QString WarningText(const Message& warning) {
+    return QString::fromStdString(WordMessage(warning, ExplorerLanguage()));
 }
 
 QString FigureCaption(Figure figure) {

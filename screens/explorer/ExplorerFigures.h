@@ -21,9 +21,10 @@ QString WaveformName(Waveform waveform);
 // aluminium).
 QString BeamName(const BeamConditions& conditions);
 
-// A warning of the core in the explorer's language: a correction or a rejection of conditions, a
-// measurement that cannot be used, a first half-value layer that no added aluminium reaches.
-QString WarningText(const std::string& warning);
+// A message of the core in the explorer's language: a correction or a rejection of conditions, a
+// measurement that cannot be used, a first half-value layer that no added aluminium reaches, a
+// file of standard qualities that cannot be read.
+QString WarningText(const Message& warning);
 
 // The figures' rows, top to bottom.
 enum class Figure {

@@ -5,9 +5,13 @@
 #include <memory>
 
 namespace kivora {
+namespace {
+
+std::unique_ptr<QTranslator> installed;
+
+}  // namespace
 
 void InstallExplorerTranslation(const QLocale& locale) {
-    static std::unique_ptr<QTranslator> installed;
     if (locale.language() != QLocale::English) {
         if (installed) QCoreApplication::removeTranslator(installed.get());
         installed.reset();
@@ -19,5 +23,7 @@ void InstallExplorerTranslation(const QLocale& locale) {
     QCoreApplication::installTranslator(english.get());
     installed = std::move(english);
 }
+
+Language ExplorerLanguage() { return installed ? Language::English : Language::Japanese; }
 
 }  // namespace kivora

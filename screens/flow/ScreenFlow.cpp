@@ -7,6 +7,7 @@
 
 #include "core/CoefficientFile.h"
 #include "core/Coefficients.h"
+#include "core/MessageCatalogue.h"
 #include "core/ReferenceQualities.h"
 #include "screens/explorer/BeamExplorer.h"
 #include "screens/flow/InstalledData.h"
@@ -181,7 +182,9 @@ void ScreenFlow::EndProgram(int status) { end_(status); }
 
 bool ScreenFlow::LoadCoefficients() {
     CoefficientLoad load = kivora::LoadCoefficients(LocateCoefficientFile(InstalledDataFolder()));
-    coefficientError_ = std::move(load.Error);
+    // The teaching windows speak Japanese.
+    coefficientError_.reset();
+    if (load.Error) coefficientError_ = WordMessage(*load.Error, Language::Japanese);
     if (!coefficientError_) {
         State().Coefficients = std::move(load.Table);
         return true;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/MessageCatalogue.h"
 #include "core/QuantityState.h"
 #include "core/Spectrum.h"
 
@@ -18,6 +19,11 @@ namespace kivora {
 
 // How a warning reaches the user. Tests substitute recorders.
 using WarningPresenter = std::function<void(QWidget* parent, const QString& text)>;
+
+// A message of the core as the teaching windows show it: they speak Japanese.
+inline QString JapaneseText(const Message& message) {
+    return QString::fromStdString(WordMessage(message, Language::Japanese));
+}
 
 // The conditions of a spectrum computed on the spectrum window, as numbers: those it was
 // computed with (corrections made) and the waveform chosen.

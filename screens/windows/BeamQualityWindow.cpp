@@ -200,7 +200,7 @@ void BeamQualityWindow::Refresh() {
     copy->Rectification = computed->Rectification;
     const ChainOutcome outcome = RunChain(*copy, computed->Conditions);
     if (outcome.Rejection) {
-        note_->setText(QString::fromStdString(*outcome.Rejection));
+        note_->setText(JapaneseText(*outcome.Rejection));
         Show({});
         return;
     }

@@ -256,18 +256,18 @@ void SpectrumStep::OnCalculate() {
     const ValidatedConditions validated = ValidateConditions(typed);
     // Each corrected box is rewritten once its warning has been dismissed.
     for (const ConditionCorrection& correction : validated.Corrections) {
-        session().Warn(this, QString::fromStdString(correction.Warning));
+        session().Warn(this, JapaneseText(correction.Warning));
         QLineEdit* box =
             correction.Field == ConditionField::TubeVoltage ? c.tubeVoltage : c.inherentFiltration;
         box->setText(QString::fromStdString(correction.Replacement));
     }
     if (validated.Rejection) {
-        session().Warn(this, QString::fromStdString(*validated.Rejection));
+        session().Warn(this, JapaneseText(*validated.Rejection));
         return;
     }
     QuantityState& state = session().State();
     if (const auto failure = ComputeSpectrum(state, validated.Conditions)) {
-        session().Warn(this, QString::fromStdString(*failure));
+        session().Warn(this, JapaneseText(*failure));
         return;
     }
     session().RecordComputedConditions(

@@ -23,6 +23,7 @@
 
 #include "core/Coefficients.h"
 #include "core/HvlMatch.h"
+#include "core/MessageCatalogue.h"
 #include "core/ReferenceQualities.h"
 #include "core/Sha256.h"
 #include "core/Spectrum.h"
@@ -80,7 +81,27 @@ struct Invocation {
     fs::path folder = {};  // the working directory; empty: this test's own
     Output output = Output::File;
     std::optional<std::string> input = {};  // standard input; none: this test's own
+    // The locale variables of the run, which choose the language of its messages; none of this
+    // test's own is passed on.
+    std::vector<std::string> locale = {"LANG=C"};
 };
+
+const std::vector<std::string> Japanese = {"LANG=ja_JP.UTF-8"};
+
+// This process's environment with the run's locale variables instead of its own.
+std::vector<std::string> RunEnvironment(const std::vector<std::string>& locale) {
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable; ++variable) {
+        const std::string_view v = *variable;
+        if (!v.starts_with("LC_ALL=") && !v.starts_with("LC_MESSAGES=") && !v.starts_with("LANG="))
+            variables.emplace_back(v);
+    }
+    variables.insert(variables.end(), locale.begin(), locale.end());
+    return variables;
+}
+
+// The message as kivora-calc words it in a Japanese locale.
+std::string Ja(const Message& message) { return WordMessage(message, Language::Japanese); }
 
 // Runs kivora-calc with exactly these arguments (no shell in between) and waits for it; its
 // standard output and error go through files, so neither can fill up and stall it.
@@ -115,13 +136,17 @@ Outcome RunCalcWith(const Invocation& run) {
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
+    std::vector<std::string> variables = RunEnvironment(run.locale);
+    std::vector<char*> envp;
+    for (std::string& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
 
     Outcome outcome;
     pid_t pid = 0;
     // An ignored signal stays ignored across exec: the child starts with SIGPIPE ignored.
     const auto previous = std::signal(SIGPIPE, SIG_IGN);
     const int spawned =
-        posix_spawn(&pid, run.program.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn(&pid, run.program.c_str(), &actions, nullptr, argv.data(), envp.data());
     std::signal(SIGPIPE, previous);
     posix_spawn_file_actions_destroy(&actions);
     if (pipeEnds[1] != -1) ::close(pipeEnds[1]);
@@ -137,6 +162,9 @@ Outcome RunCalcWith(const Invocation& run) {
     return outcome;
 }
 Outcome RunCalc(const std::vector<std::string>& args) { return RunCalcWith(Invocation{args}); }
+Outcome RunCalcJa(const std::vector<std::string>& args) {
+    return RunCalcWith(Invocation{.args = args, .locale = Japanese});
+}
 
 TEST(KivoraCalc, DefaultsAreThoseOfTheSpectrumWindowAndTotalsMatchTheLibrary) {
     const Outcome run = RunCalc({});
@@ -196,22 +224,30 @@ TEST(KivoraCalc, BeamQualityIsThatOfADiagnosticBeam) {
 }
 
 TEST(KivoraCalc, CorrectionsAreListedInOrderWithTheirReplacementTexts) {
-    const Outcome run = RunCalc({"--kv", "200", "--inherent", "0.5"});
+    const Outcome run = RunCalcJa({"--kv", "200", "--inherent", "0.5"});
     ASSERT_EQ(run.status, 0) << run.err;
     const json j = run.Json();
     EXPECT_EQ(j["warnings"], json::parse(R"([
-        {"field": "TubeVoltage", "text": "最大管電圧は 150 kV です", "replacement": "150"},
-        {"field": "InherentFiltration", "text": "最小固有濾過は Al 1.0 mm です", "replacement": "1"}])"));
+        {"field": "TubeVoltage", "code": "MaxVoltage", "text": "最大管電圧は 150 kV です",
+         "replacement": "150"},
+        {"field": "InherentFiltration", "code": "MinInherent", "text": "最小固有濾過は Al 1.0 mm です",
+         "replacement": "1"}])"));
+    // Outside a Japanese locale the same codes, in English.
+    const json english = RunCalc({"--kv", "200", "--inherent", "0.5"}).Json();
+    EXPECT_EQ(english["warnings"][0]["code"], "MaxVoltage");
+    EXPECT_EQ(english["warnings"][0]["text"], "The highest tube voltage is 150 kV");
+    EXPECT_EQ(english["warnings"][1]["text"], "The least inherent filtration is 1.0 mm Al");
     EXPECT_EQ(j["conditions"]["TubeVoltage"], 150.0);
     EXPECT_EQ(j["conditions"]["InherentFiltration"], 1.0);
     // On standard error too, in JSON as in CSV, so that the log of a sweep shows them.
-    const std::string said = std::string("kivora-calc: --kv: ") + MaxVoltageWarning +
-                             "; computed with 150\nkivora-calc: --inherent: " + MinInherentWarning +
-                             "; computed with 1\n";
+    const std::string said =
+        "kivora-calc: --kv: " + Ja({MessageCode::MaxVoltage}) +
+        "; computed with 150\nkivora-calc: --inherent: " + Ja({MessageCode::MinInherent}) +
+        "; computed with 1\n";
     EXPECT_EQ(run.err, said);
-    EXPECT_EQ(RunCalc({"--kv", "200", "--inherent", "0.5", "--format", "csv"}).err, said);
+    EXPECT_EQ(RunCalcJa({"--kv", "200", "--inherent", "0.5", "--format", "csv"}).err, said);
 
-    const json low = RunCalc({"--as-typed", "--kv", "abc"}).Json();
+    const json low = RunCalcJa({"--as-typed", "--kv", "abc"}).Json();
     EXPECT_EQ(low["warnings"][0]["text"], "最小管電圧は 30 kV です");
     EXPECT_EQ(low["conditions"]["TubeVoltage"], 30.0);
     EXPECT_EQ(RunCalc({"--kv", "1e999"}).Json()["conditions"]["TubeVoltage"], 150.0);
@@ -245,35 +281,67 @@ TEST(KivoraCalc, ValuesAreReadWhenWhollyNumbers) {
     EXPECT_NE(zero.out.find("\"AddedAluminium\": 0.0,"), std::string::npos) << zero.out;
 }
 
-// The message is the program's name, the option or options to blame, and the warning.
+// The message is the program's name, the option or options to blame, and the warning, in
+// Japanese in a Japanese locale and in English in any other.
 TEST(KivoraCalc, RejectedConditionsPrintTheirWarningAndExitWithOne) {
     struct Case {
         std::vector<std::string> args;
         const char* blamed;
-        const char* warning;
+        MessageCode warning;
     };
     const Case cases[] = {
-        {{"--angle", "0"}, "--angle", TargetAngleWarning},
-        {{"--angle", "95"}, "--angle", TargetAngleWarning},
-        {{"--al", "-1"}, "--al", NegativeFilterWarning},
-        {{"--cu", "-1"}, "--cu", NegativeFilterWarning},
-        {{"--cu", "-1", "--al", "-1"}, "--al", NegativeFilterWarning},
+        {{"--angle", "0"}, "--angle", MessageCode::TargetAngle},
+        {{"--angle", "95"}, "--angle", MessageCode::TargetAngle},
+        {{"--al", "-1"}, "--al", MessageCode::NegativeFilter},
+        {{"--cu", "-1"}, "--cu", MessageCode::NegativeFilter},
+        {{"--cu", "-1", "--al", "-1"}, "--al", MessageCode::NegativeFilter},
         // Every filter with a thickness, as together they stop the beam.
-        {{"--cu", "1e5"}, "--inherent, --cu", OpaqueFilterWarning},
-        {{"--inherent", "1e5"}, "--inherent", OpaqueFilterWarning},
-        {{"--al", "1e5", "--cu", "1"}, "--inherent, --al, --cu", OpaqueFilterWarning},
+        {{"--cu", "1e5"}, "--inherent, --cu", MessageCode::OpaqueFilter},
+        {{"--inherent", "1e5"}, "--inherent", MessageCode::OpaqueFilter},
+        {{"--al", "1e5", "--cu", "1"}, "--inherent, --al, --cu", MessageCode::OpaqueFilter},
         // Nothing leaves the target: the message blames the angle, not a filter never added.
-        {{"--angle", "1e-5"}, "--angle", SelfAbsorbedWarning},
+        {{"--angle", "1e-5"}, "--angle", MessageCode::SelfAbsorbed},
+    };
+    const std::pair<std::vector<std::string>, Language> locales[] = {
+        {Japanese, Language::Japanese},
+        {{"LANG=C"}, Language::English},
+        {{}, Language::English},
     };
     for (const Case& c : cases)
-        for (const char* format : {"json", "csv"}) {
-            std::vector<std::string> args = c.args;
-            args.insert(args.end(), {"--format", format});
-            const Outcome run = RunCalc(args);
-            EXPECT_EQ(run.status, 1) << args[0] << ' ' << args[1];
-            EXPECT_EQ(run.out, "");
-            EXPECT_EQ(run.err, std::string("kivora-calc: ") + c.blamed + ": " + c.warning + "\n");
-        }
+        for (const auto& [locale, language] : locales)
+            for (const char* format : {"json", "csv"}) {
+                std::vector<std::string> args = c.args;
+                args.insert(args.end(), {"--format", format});
+                const Outcome run = RunCalcWith(Invocation{.args = args, .locale = locale});
+                EXPECT_EQ(run.status, 1) << args[0] << ' ' << args[1];
+                EXPECT_EQ(run.out, "");
+                EXPECT_EQ(run.err, std::string("kivora-calc: ") + c.blamed + ": " +
+                                       WordMessage({c.warning}, language) + "\n");
+            }
+}
+
+// An English-speaking student outside a Japanese locale reads the bound in English; LC_ALL, then
+// LC_MESSAGES, then LANG choose, as for every program.
+TEST(KivoraCalc, TheLocaleChoosesTheLanguageOfTheMessages) {
+    const std::string english =
+        "kivora-calc: --angle: Make the target angle more than 0° and at most 90°\n";
+    const std::string japanese =
+        "kivora-calc: --angle: ターゲット角度は 0 度より大きく 90 度以下にして下さい\n";
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"LANG=C"}, english},
+        {{"LANG=en_US.UTF-8"}, english},
+        {{"LANG=ja_JP.UTF-8"}, japanese},
+        {{"LANG=ja_JP.eucJP"}, japanese},
+        {{"LANG=C", "LC_ALL=ja_JP.UTF-8"}, japanese},
+        {{"LANG=ja_JP.UTF-8", "LC_MESSAGES=C"}, english},
+        {{"LANG=C", "LC_MESSAGES=ja_JP.UTF-8"}, japanese},
+        {{"LC_ALL=C", "LC_MESSAGES=ja_JP.UTF-8"}, english},
+    };
+    for (const auto& [locale, message] : cases) {
+        const Outcome run = RunCalcWith(Invocation{.args = {"--angle", "0"}, .locale = locale});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, message) << locale.back();
+    }
 }
 
 // A sweep must not get two rows of one clamped condition: --strict refuses what would be
@@ -282,23 +350,23 @@ TEST(KivoraCalc, RejectedConditionsPrintTheirWarningAndExitWithOne) {
 TEST(KivoraCalc, StrictRefusesWhatWouldBeCorrectedButNotAValueAtALimit) {
     const std::string refused = "; refused under --strict\n";
     const std::pair<std::vector<std::string>, std::string> cases[] = {
-        {{"--kv", "150.5"}, std::string("kivora-calc: --kv: ") + MaxVoltageWarning + refused},
-        {{"--kv", "29.99"}, std::string("kivora-calc: --kv: ") + MinVoltageWarning + refused},
+        {{"--kv", "150.5"}, "kivora-calc: --kv: " + Ja({MessageCode::MaxVoltage}) + refused},
+        {{"--kv", "29.99"}, "kivora-calc: --kv: " + Ja({MessageCode::MinVoltage}) + refused},
         {{"--inherent", "0.99"},
-         std::string("kivora-calc: --inherent: ") + MinInherentWarning + refused},
+         "kivora-calc: --inherent: " + Ja({MessageCode::MinInherent}) + refused},
         {{"--kv", "200", "--inherent", "0"},
-         std::string("kivora-calc: --kv: ") + MaxVoltageWarning + refused +
-             "kivora-calc: --inherent: " + MinInherentWarning + refused},
+         "kivora-calc: --kv: " + Ja({MessageCode::MaxVoltage}) + refused +
+             "kivora-calc: --inherent: " + Ja({MessageCode::MinInherent}) + refused},
         // A correction and a rejection: both are said.
         {{"--kv", "10", "--angle", "0"},
-         std::string("kivora-calc: --kv: ") + MinVoltageWarning + refused +
-             "kivora-calc: --angle: " + TargetAngleWarning + "\n"},
+         "kivora-calc: --kv: " + Ja({MessageCode::MinVoltage}) + refused +
+             "kivora-calc: --angle: " + Ja({MessageCode::TargetAngle}) + "\n"},
     };
     for (const auto& [args, messages] : cases)
         for (const char* format : {"json", "csv"}) {
             std::vector<std::string> strict = args;
             strict.insert(strict.end(), {"--strict", "--format", format});
-            const Outcome run = RunCalc(strict);
+            const Outcome run = RunCalcJa(strict);
             EXPECT_EQ(run.status, 1) << args[1];
             EXPECT_EQ(run.out, "") << args[1];
             EXPECT_EQ(run.err, messages);
@@ -349,6 +417,9 @@ TEST(KivoraCalc, ACoefficientFileErrorExitsWithTwo) {
     const Outcome missing = RunCalc({"--coefficients", "/nonexistent/Mus2018.dat"});
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("/nonexistent/Mus2018.dat"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("Cannot read the coefficient file Mus2018.dat."), std::string::npos)
+        << missing.err;
+    EXPECT_NE(missing.err.find("Cause: there is no such file"), std::string::npos) << missing.err;
     EXPECT_EQ(missing.out, "");
 
     const fs::path shortFile =
@@ -594,23 +665,23 @@ TEST(KivoraCalc, TheCsvOfARunReadsBackToTheBinsOfItsJson) {
 }
 
 TEST(KivoraCalc, CsvSendsTheCorrectionsToStandardErrorAndRejectionsAsJsonDoes) {
-    const Outcome corrected = RunCalc({"--format", "csv", "--kv", "200", "--inherent", "0.5"});
+    const Outcome corrected = RunCalcJa({"--format", "csv", "--kv", "200", "--inherent", "0.5"});
     ASSERT_EQ(corrected.status, 0) << corrected.err;
     EXPECT_EQ(corrected.out.rfind("Energy_keV,", 0), 0u) << "the CSV alone on stdout";
     const std::vector<std::string> lines = Split(corrected.err, '\n');
     ASSERT_EQ(lines.size(), 2u) << corrected.err;
     EXPECT_EQ(lines[0],
-              std::string("kivora-calc: --kv: ") + MaxVoltageWarning + "; computed with 150");
+              "kivora-calc: --kv: " + Ja({MessageCode::MaxVoltage}) + "; computed with 150");
     EXPECT_EQ(lines[1],
-              std::string("kivora-calc: --inherent: ") + MinInherentWarning + "; computed with 1");
+              "kivora-calc: --inherent: " + Ja({MessageCode::MinInherent}) + "; computed with 1");
     // The bins are those of 150 kV: nothing above it.
     EXPECT_EQ(Split(Split(corrected.out, '\n')[300], ',')[1], "0");
     EXPECT_NE(Split(Split(corrected.out, '\n')[299], ',')[1], "0");
 
-    const Outcome rejected = RunCalc({"--format", "csv", "--angle", "0"});
+    const Outcome rejected = RunCalcJa({"--format", "csv", "--angle", "0"});
     EXPECT_EQ(rejected.status, 1);
     EXPECT_EQ(rejected.out, "");
-    EXPECT_NE(rejected.err.find(TargetAngleWarning), std::string::npos) << rejected.err;
+    EXPECT_NE(rejected.err.find(Ja({MessageCode::TargetAngle})), std::string::npos) << rejected.err;
 }
 
 std::string TableBytes() {
@@ -782,15 +853,16 @@ TEST(KivoraCalc, ABatchComputesEachLineAsOneRunAndReportsTheBadOnes) {
         "45.5,2,0.05\n";
     Invocation batch{{"--batch", "-", "--waveform", "2", "--bins"}};
     batch.input = input;
+    batch.locale = Japanese;
     const Outcome run = RunCalcWith(batch);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err,
-              std::string("kivora-calc: line 4: --kv: 'abc' is not a number\n"
-                          "kivora-calc: line 5: 2 values for 3 columns\n"
-                          "kivora-calc: line 6: --kv: ") +
-                  MaxVoltageWarning +
-                  "; computed with 150\nkivora-calc: line 7: --al: " + NegativeFilterWarning +
-                  "\nkivora-calc: line 8: --inherent, --cu: " + OpaqueFilterWarning + "\n");
+    EXPECT_EQ(run.err, std::string("kivora-calc: line 4: --kv: 'abc' is not a number\n"
+                                   "kivora-calc: line 5: 2 values for 3 columns\n"
+                                   "kivora-calc: line 6: --kv: ") +
+                           Ja({MessageCode::MaxVoltage}) + "; computed with 150\n" +
+                           "kivora-calc: line 7: --al: " + Ja({MessageCode::NegativeFilter}) +
+                           "\nkivora-calc: line 8: --inherent, --cu: " +
+                           Ja({MessageCode::OpaqueFilter}) + "\n");
     const std::vector<std::string> lines = Split(run.out, '\n');
     const std::pair<int, std::vector<std::string>> computed[] = {
         {2, {"--kv", "80", "--al", "1"}},
@@ -805,7 +877,7 @@ TEST(KivoraCalc, ABatchComputesEachLineAsOneRunAndReportsTheBadOnes) {
         object.erase("line");
         std::vector<std::string> args = computed[k].second;
         args.insert(args.end(), {"--waveform", "2", "--bins"});
-        EXPECT_EQ(object, RunCalc(args).Json()) << "line " << computed[k].first;
+        EXPECT_EQ(object, RunCalcJa(args).Json()) << "line " << computed[k].first;
         objects[computed[k].first] = object;
     }
 
@@ -846,7 +918,7 @@ TEST(KivoraCalc, ABatchComputesEachLineAsOneRunAndReportsTheBadOnes) {
     batch.args = {"--batch", "-", "--waveform", "2", "--strict", "--format", "csv", "--provenance"};
     const Outcome csv = RunCalcWith(batch);
     EXPECT_EQ(csv.status, 1);
-    EXPECT_NE(csv.err.find(std::string("kivora-calc: line 6: --kv: ") + MaxVoltageWarning +
+    EXPECT_NE(csv.err.find("kivora-calc: line 6: --kv: " + Ja({MessageCode::MaxVoltage}) +
                            "; refused under --strict\n"),
               std::string::npos)
         << csv.err;
@@ -1002,18 +1074,18 @@ TEST(KivoraCalc, AnHvl1OutOfReachIsRefusedWithItsSide) {
         std::vector<std::string> args;
         std::string message;
     } cases[] = {
-        {{"--match-hvl1", "0.5"}, "--match-hvl1: " + *MatchWarning(bare)},
-        {{"--match-hvl1", "-3"}, "--match-hvl1: " + *MatchWarning(bare)},
+        {{"--match-hvl1", "0.5"}, "--match-hvl1: " + Ja(*MatchWarning(bare))},
+        {{"--match-hvl1", "-3"}, "--match-hvl1: " + Ja(*MatchWarning(bare))},
         {{"--match-hvl1", "1e999"}, "を超えています（Al 20 mm の値）"},
         {{"--match-hvl1", "40"}, "を超えています（Al 20 mm の値）"},
         {{"--rqr", "10", "--cu", "2"}, "--rqr: 第1半価層が "},
         {{"--rqr", "2", "--inherent", "6"}, "未満です（付加フィルタなしの管球の値）"},
-        {{"--match-hvl1", "3", "--angle", "0"}, "--angle: " + std::string(TargetAngleWarning)},
+        {{"--match-hvl1", "3", "--angle", "0"}, "--angle: " + Ja({MessageCode::TargetAngle})},
         {{"--match-hvl1", "3", "--kv", "200", "--strict"},
-         "--kv: " + std::string(MaxVoltageWarning)},
+         "--kv: " + Ja({MessageCode::MaxVoltage})},
     };
     for (const auto& c : cases) {
-        const Outcome run = RunCalc(c.args);
+        const Outcome run = RunCalcJa(c.args);
         EXPECT_EQ(run.status, 1) << c.args[1];
         EXPECT_EQ(run.out, "") << c.args[1];
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.args[1] << ": " << run.err;
@@ -1059,7 +1131,8 @@ TEST(KivoraCalc, TheQualitiesFileIsNeededOnlyForRqr) {
     EXPECT_NE(missing.err.find((work / ReferenceQualitiesFileName).string()), std::string::npos)
         << missing.err;
     std::ofstream(work / ReferenceQualitiesFileName) << "quality\n";
-    const Outcome damaged = RunCalcWith(Invocation{{"--rqr", "5"}, bin / "kivora-calc", work});
+    const Outcome damaged = RunCalcWith(
+        Invocation{{"--rqr", "5"}, bin / "kivora-calc", work, Output::File, {}, Japanese});
     EXPECT_EQ(damaged.status, 2);
     EXPECT_NE(damaged.err.find("見出しの行が違います"), std::string::npos) << damaged.err;
     fs::copy_file(ReferenceQualitiesFileName, bin / ReferenceQualitiesFileName);

@@ -9,6 +9,7 @@
 #include "core/Coefficients.h"
 #include "core/WholeChain.h"
 #include "tests/core/LoadedTable.h"
+#include "tests/core/MessageText.h"
 
 namespace kivora {
 namespace {
@@ -43,19 +44,19 @@ TEST(BeamSnapshot, IsTheWholeChainOfItsConditions) {
 
 TEST(BeamSnapshot, CorrectsAndRejectsAsTheSpectrumWindowDoes) {
     const BeamSnapshot corrected = SnapshotBeam(Table(), Beam(200));
-    EXPECT_EQ(corrected.Corrections, std::vector<std::string>{MaxVoltageWarning});
+    EXPECT_EQ(corrected.Corrections, std::vector<Message>{{MessageCode::MaxVoltage}});
     EXPECT_EQ(corrected.Computed.Conditions.TubeVoltage, 150);
     EXPECT_GT(corrected.Totals[2], 0);
 
     BeamConditions flat = Beam(100);
     flat.Conditions.TargetAngle = 0;
     const BeamSnapshot rejected = SnapshotBeam(Table(), flat);
-    EXPECT_EQ(rejected.Rejection, std::string(TargetAngleWarning));
+    EXPECT_EQ(rejected.Rejection, Message{MessageCode::TargetAngle});
     EXPECT_EQ(rejected.Totals, (std::array<double, SummaryQuantityCount>{}));
     EXPECT_EQ(rejected.UnnormalisedAirKerma, 0);
 
     const BeamSnapshot noTable = SnapshotBeam(nullptr, Beam(100));
-    EXPECT_EQ(noTable.Rejection, std::string(NoCoefficientsWarning));
+    EXPECT_EQ(noTable.Rejection, Message{MessageCode::NoCoefficients});
 }
 
 // Every beam is normalised to 1×10⁸ photons/cm²; what the tube gives per mAs is the air kerma

@@ -11,6 +11,7 @@
 #include "core/NumberText.h"
 #include "core/QuantityChain.h"
 #include "core/WholeChain.h"
+#include "tests/core/MessageText.h"
 
 namespace kivora {
 namespace {
@@ -185,8 +186,8 @@ TEST_F(WholeChain, CorrectsTheConditionsAndDerivesEveryQuantityFromTheSpectrum) 
     const ChainOutcome outcome = RunWholeChain(state, {"200kV", "1 2", "0.5", "1", "0.1"});
     ASSERT_EQ(outcome.Rejection, std::nullopt);
     ASSERT_EQ(outcome.Corrections.size(), 2u);
-    EXPECT_EQ(outcome.Corrections[0].Warning, MaxVoltageWarning);
-    EXPECT_EQ(outcome.Corrections[1].Warning, MinInherentWarning);
+    EXPECT_EQ(outcome.Corrections[0].Warning, Message{MessageCode::MaxVoltage});
+    EXPECT_EQ(outcome.Corrections[1].Warning, Message{MessageCode::MinInherent});
     const SpectrumConditions corrected{150, 12, 1, 1, 0.1};
     EXPECT_EQ(outcome.Conditions.TubeVoltage, corrected.TubeVoltage);
     EXPECT_EQ(outcome.Conditions.TargetAngle, corrected.TargetAngle);
@@ -240,19 +241,19 @@ TEST_F(WholeChain, ARejectionComputesNothingAndKeepsThePreviousResults) {
     state.TotalEnergyFluence = state.Exposure = state.TotalWaterDose = state.PlotMax = -1;
     const QuantityState before = state;
 
-    const std::pair<ConditionTexts, const char*> cases[] = {
-        {{"20", "0", "2.5", "0", "0"}, TargetAngleWarning},
-        {{"100", "12", "2.5", "-1", "0"}, NegativeFilterWarning},
-        {{"100", "12", "2.5", "0", "1e5"}, OpaqueFilterWarning},
+    const std::pair<ConditionTexts, MessageCode> cases[] = {
+        {{"20", "0", "2.5", "0", "0"}, MessageCode::TargetAngle},
+        {{"100", "12", "2.5", "-1", "0"}, MessageCode::NegativeFilter},
+        {{"100", "12", "2.5", "0", "1e5"}, MessageCode::OpaqueFilter},
     };
     for (const auto& [typed, warning] : cases) {
         const ChainOutcome outcome = RunWholeChain(state, typed);
-        EXPECT_EQ(outcome.Rejection, std::optional<std::string>(warning));
-        EXPECT_EQ(state.Fluence, before.Fluence) << warning;
-        EXPECT_EQ(state.TotalEnergyFluence, -1) << warning;
-        EXPECT_EQ(state.Exposure, -1) << warning;
-        EXPECT_EQ(state.TotalWaterDose, -1) << warning;
-        EXPECT_EQ(state.PlotMax, -1) << warning;
+        EXPECT_EQ(outcome.Rejection, Message{warning});
+        EXPECT_EQ(state.Fluence, before.Fluence) << MessageCodeName(warning);
+        EXPECT_EQ(state.TotalEnergyFluence, -1) << MessageCodeName(warning);
+        EXPECT_EQ(state.Exposure, -1) << MessageCodeName(warning);
+        EXPECT_EQ(state.TotalWaterDose, -1) << MessageCodeName(warning);
+        EXPECT_EQ(state.PlotMax, -1) << MessageCodeName(warning);
     }
     EXPECT_EQ(RunWholeChain(state, {"20", "0", "2.5", "0", "0"}).Corrections.size(), 1u)
         << "the voltage is corrected before the angle is rejected";
@@ -271,8 +272,7 @@ TEST_F(WholeChain, FromTheNumbersAsFromTheirTexts) {
     EXPECT_TRUE(numbers == typed);
 
     QuantityState none;
-    EXPECT_EQ(RunChain(none, fromTexts.Conditions).Rejection,
-              std::optional<std::string>(NoCoefficientsWarning));
+    EXPECT_EQ(RunChain(none, fromTexts.Conditions).Rejection, Message{MessageCode::NoCoefficients});
     EXPECT_TRUE(none == QuantityState{});
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/CoefficientFile.h"
 #include "core/Coefficients.h"
+#include "tests/core/MessageText.h"
 
 namespace kivora {
 namespace {
@@ -92,7 +93,7 @@ TEST_F(CoefficientLookup, AMissingInstalledTableIsNamedInTheError) {
     Lay(Entry::None, true, false);
     const auto error = LoadCoefficients(LocateCoefficientFile(DataFolder(), Work())).Error;
     ASSERT_TRUE(error.has_value());
-    EXPECT_NE(error->find(Installed().string()), std::string::npos) << *error;
+    EXPECT_NE(Japanese(*error).find(Installed().string()), std::string::npos) << Japanese(*error);
 }
 
 }  // namespace

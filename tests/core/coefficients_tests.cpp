@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/Coefficients.h"
+#include "tests/core/MessageText.h"
 
 namespace kivora {
 namespace {
@@ -183,7 +184,7 @@ TEST_F(CoefficientFile, AFaultyFileIsReportedAndGivesNoTable) {
         Write(bad.text());
         const CoefficientLoad load = LoadCoefficients(path_);
         ASSERT_TRUE(load.Error.has_value()) << bad.name;
-        const std::string& error = *load.Error;
+        const std::string error = Japanese(*load.Error);
         EXPECT_NE(error.find(path_.string()), std::string::npos) << bad.name << ": " << error;
         for (const char* part : bad.messageParts)
             EXPECT_NE(error.find(part), std::string::npos) << bad.name << ": " << error;
@@ -211,21 +212,21 @@ TEST_F(CoefficientFile, AnErrorNamesTheFileThatWasGiven) {
     const fs::path other = dir_ / "other-table.dat";
     const auto missing = LoadCoefficients(other).Error;
     ASSERT_TRUE(missing.has_value());
-    EXPECT_NE(missing->find("other-table.dat"), std::string::npos) << *missing;
-    EXPECT_EQ(missing->find("Mus2018.dat"), std::string::npos) << *missing;
+    EXPECT_NE(Japanese(*missing).find("other-table.dat"), std::string::npos) << Japanese(*missing);
+    EXPECT_EQ(Japanese(*missing).find("Mus2018.dat"), std::string::npos) << Japanese(*missing);
 }
 
 TEST_F(CoefficientFile, AMissingFileOrAFolderIsReportedWithThePathTried) {
     const CoefficientLoad missing = LoadCoefficients(path_);
     ASSERT_TRUE(missing.Error.has_value());
-    EXPECT_NE(missing.Error->find(path_.string()), std::string::npos);
-    EXPECT_NE(missing.Error->find("ありません"), std::string::npos);
+    EXPECT_NE(Japanese(*missing.Error).find(path_.string()), std::string::npos);
+    EXPECT_NE(Japanese(*missing.Error).find("ありません"), std::string::npos);
     EXPECT_EQ(missing.Table, nullptr);
 
     fs::create_directory(path_);
     const CoefficientLoad folder = LoadCoefficients(path_);
     ASSERT_TRUE(folder.Error.has_value());
-    EXPECT_NE(folder.Error->find("フォルダ"), std::string::npos);
+    EXPECT_NE(Japanese(*folder.Error).find("フォルダ"), std::string::npos);
     EXPECT_EQ(folder.Table, nullptr);
 }
 

@@ -11,6 +11,7 @@
 #include "core/HvlMatch.h"
 #include "core/ReferenceQualities.h"
 #include "tests/core/LoadedTable.h"
+#include "tests/core/MessageText.h"
 
 namespace kivora {
 namespace {
@@ -109,10 +110,11 @@ TEST(HvlMatch, ATargetNoAluminiumReachesIsReportedWithItsSide) {
         const auto warning = MatchWarning(match);
         ASSERT_TRUE(warning) << c.target;
         if (c.reach == HvlReach::TooSoft)
-            EXPECT_EQ(*warning, "第1半価層が " + std::string(softText) +
-                                    " 未満です（付加フィルタなしの管球の値）");
+            EXPECT_EQ(
+                WordMessage(*warning, Language::Japanese),
+                "第1半価層が " + std::string(softText) + " 未満です（付加フィルタなしの管球の値）");
         if (c.reach == HvlReach::TooHard)
-            EXPECT_EQ(*warning,
+            EXPECT_EQ(WordMessage(*warning, Language::Japanese),
                       "第1半価層が " + std::string(hardText) + " を超えています（Al 20 mm の値）");
     }
 }
@@ -122,12 +124,12 @@ TEST(HvlMatch, ConditionsThatCannotBeComputedAreRejectedWithTheirReason) {
     tube.Conditions.TargetAngle = 0;
     const HvlMatch match = MatchHvl1(Table(), tube, 3);
     EXPECT_EQ(match.Reach, HvlReach::Rejected);
-    EXPECT_EQ(MatchWarning(match), std::optional<std::string>(TargetAngleWarning));
+    EXPECT_EQ(MatchWarning(match), Message{MessageCode::TargetAngle});
     // A voltage out of range is corrected as the spectrum window corrects it, then matched.
     const HvlMatch corrected = MatchHvl1(Table(), Tube(200), 8);
     ASSERT_EQ(corrected.Reach, HvlReach::Matched);
     EXPECT_EQ(corrected.Beam.Computed.Conditions.TubeVoltage, 150);
-    EXPECT_EQ(corrected.Beam.Corrections, std::vector<std::string>{MaxVoltageWarning});
+    EXPECT_EQ(corrected.Beam.Corrections, std::vector<Message>{{MessageCode::MaxVoltage}});
 }
 
 // The HVL1 of a beam, as the program shows it (to 0.001 mm), leads back to the beam's aluminium,

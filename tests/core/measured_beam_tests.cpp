@@ -9,6 +9,7 @@
 #include "core/MeasuredBeam.h"
 #include "core/NumberText.h"
 #include "tests/core/LoadedTable.h"
+#include "tests/core/MessageText.h"
 
 namespace kivora {
 namespace {
@@ -83,7 +84,8 @@ TEST(MeasuredBeam, UnusableEntriesAreRefusedWithTheirMessage) {
     };
     for (const auto& c : cases) {
         const MeasurementFit fit = FitMeasurement(Table(), Tube80, c.typed);
-        EXPECT_EQ(fit.Rejection, std::optional<std::string>(c.message)) << c.what;
+        ASSERT_TRUE(fit.Rejection) << c.what;
+        EXPECT_EQ(WordMessage(*fit.Rejection, Language::Japanese), c.message) << c.what;
         EXPECT_EQ(fit.Match.Reach, HvlReach::NoTarget) << c.what << ": nothing is fitted";
         EXPECT_EQ(fit.Totals, std::nullopt) << c.what;
         EXPECT_EQ(fit.MeasuredHVL2, std::nullopt) << c.what;

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "core/NumberText.h"
+#include "tests/core/CommaDecimalLocale.h"
 
 namespace kivora {
 namespace {
@@ -59,41 +60,6 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"1e99999999999999999999", Inf}, ParseCase{"1e-999", 0},
         ParseCase{"0.0000000001e-320", 0}, ParseCase{"0e999", 0},
         ParseCase{"1.7976931348623157e308", DBL_MAX}));
-
-// Builds a comma-decimal locale (de_DE) into a scratch folder, since a fresh machine has only C
-// and POSIX, and switches LC_NUMERIC to it. Puts back LOCPATH and the locale and removes the
-// folder however the test ends.
-class CommaDecimalLocale {
-  public:
-    CommaDecimalLocale()
-        : folder_(std::filesystem::temp_directory_path() /
-                  ("kivora-locale-" + std::to_string(::getpid()))),
-          savedLocale_(std::setlocale(LC_NUMERIC, nullptr)) {
-        if (const char* path = std::getenv("LOCPATH")) savedPath_ = path;
-        std::filesystem::create_directories(folder_);
-    }
-    ~CommaDecimalLocale() {
-        std::setlocale(LC_NUMERIC, savedLocale_.c_str());
-        if (savedPath_)
-            ::setenv("LOCPATH", savedPath_->c_str(), 1);
-        else
-            ::unsetenv("LOCPATH");
-        std::filesystem::remove_all(folder_);
-    }
-    // False when localedef (the locales package) or the switch failed.
-    bool Enter() {
-        const std::string build = "localedef -i de_DE -f UTF-8 '" +
-                                  (folder_ / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
-        if (std::system(build.c_str()) != 0) return false;
-        ::setenv("LOCPATH", folder_.c_str(), 1);
-        return std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
-    }
-
-  private:
-    std::filesystem::path folder_;
-    std::string savedLocale_;
-    std::optional<std::string> savedPath_;
-};
 
 // Under a comma-decimal locale printf and strtod change; the number texts must not.
 TEST(NumberText, DoNotFollowTheLocale) {

@@ -10,6 +10,7 @@
 
 #include "core/CoefficientFile.h"
 #include "core/ReferenceQualities.h"
+#include "tests/core/MessageText.h"
 
 namespace kivora {
 namespace {
@@ -117,8 +118,10 @@ TEST_F(QualitiesFile, RefusesADamagedFileWhole) {
         const ReferenceQualitiesLoad load = LoadReferenceQualities(Write(c.text));
         ASSERT_TRUE(load.Error) << c.what;
         EXPECT_TRUE(load.Qualities.empty()) << c.what;
-        EXPECT_NE(load.Error->find(ReferenceQualitiesFileName), std::string::npos) << c.what;
-        EXPECT_NE(load.Error->find(c.said), std::string::npos) << c.what << "\n" << *load.Error;
+        EXPECT_NE(Japanese(*load.Error).find(ReferenceQualitiesFileName), std::string::npos)
+            << c.what;
+        EXPECT_NE(Japanese(*load.Error).find(c.said), std::string::npos) << c.what << "\n"
+                                                                         << Japanese(*load.Error);
         EXPECT_EQ(load.Find(2), nullptr) << c.what;
     }
 }
@@ -126,11 +129,11 @@ TEST_F(QualitiesFile, RefusesADamagedFileWhole) {
 TEST_F(QualitiesFile, AMissingFileOrAFolderIsNamed) {
     const ReferenceQualitiesLoad missing = LoadReferenceQualities(folder_ / "none.tsv");
     ASSERT_TRUE(missing.Error);
-    EXPECT_NE(missing.Error->find("ファイルがありません"), std::string::npos);
-    EXPECT_NE(missing.Error->find((folder_ / "none.tsv").string()), std::string::npos);
+    EXPECT_NE(Japanese(*missing.Error).find("ファイルがありません"), std::string::npos);
+    EXPECT_NE(Japanese(*missing.Error).find((folder_ / "none.tsv").string()), std::string::npos);
     const ReferenceQualitiesLoad folder = LoadReferenceQualities(folder_);
     ASSERT_TRUE(folder.Error);
-    EXPECT_NE(folder.Error->find("フォルダ"), std::string::npos);
+    EXPECT_NE(Japanese(*folder.Error).find("フォルダ"), std::string::npos);
 }
 
 // The file is looked for as the coefficient table is: the working directory's first, else the

@@ -8,6 +8,7 @@
 #include "core/Coefficients.h"
 #include "core/QuantityChain.h"
 #include "core/Spectrum.h"
+#include "tests/core/MessageText.h"
 #include "tests/core/ReferenceSpectrum.h"
 
 namespace kivora {
@@ -17,7 +18,7 @@ namespace {
 
 struct ValidationCase {
     SpectrumConditions typed;
-    std::vector<std::pair<std::string, std::string>> corrections;  // warning, replacement
+    std::vector<std::pair<MessageCode, std::string>> corrections;  // warning, replacement
     double voltage;
     double inherent;
 };
@@ -29,7 +30,7 @@ TEST_P(ValidateConditionsTest, ClampsVoltageAndInherentFiltrationWithTheirWarnin
     const ValidatedConditions result = ValidateConditions(c.typed);
     ASSERT_EQ(result.Corrections.size(), c.corrections.size());
     for (std::size_t k = 0; k < c.corrections.size(); ++k) {
-        EXPECT_EQ(result.Corrections[k].Warning, c.corrections[k].first);
+        EXPECT_EQ(result.Corrections[k].Warning, Message{c.corrections[k].first});
         EXPECT_EQ(result.Corrections[k].Replacement, c.corrections[k].second);
     }
     EXPECT_EQ(result.Conditions.TubeVoltage, c.voltage);
@@ -38,9 +39,9 @@ TEST_P(ValidateConditionsTest, ClampsVoltageAndInherentFiltrationWithTheirWarnin
     EXPECT_FALSE(result.Rejection);
 }
 
-const std::pair<std::string, std::string> Max{MaxVoltageWarning, "150"};
-const std::pair<std::string, std::string> Min{MinVoltageWarning, "30"};
-const std::pair<std::string, std::string> Inh{MinInherentWarning, "1"};
+const std::pair<MessageCode, std::string> Max{MessageCode::MaxVoltage, "150"};
+const std::pair<MessageCode, std::string> Min{MessageCode::MinVoltage, "30"};
+const std::pair<MessageCode, std::string> Inh{MessageCode::MinInherent, "1"};
 
 INSTANTIATE_TEST_SUITE_P(Conditions, ValidateConditionsTest,
                          testing::Values(ValidationCase{{150, 12, 2.5, 0, 0}, {}, 150, 2.5},
@@ -59,20 +60,20 @@ INSTANTIATE_TEST_SUITE_P(Conditions, ValidateConditionsTest,
                                          ValidationCase{{10, 12, 0, 0, 0}, {Min, Inh}, 30, 1}));
 
 TEST(ValidateConditions, RejectsWhatTheModelCannotComputeWith) {
-    const std::pair<SpectrumConditions, const char*> cases[] = {
-        {{100, 0, 2.5, 0, 0}, TargetAngleWarning},
-        {{100, -12, 2.5, 0, 0}, TargetAngleWarning},
-        {{100, 90.0001, 2.5, 0, 0}, TargetAngleWarning},
-        {{100, 180, 2.5, 0, 0}, TargetAngleWarning},
-        {{100, INFINITY, 2.5, 0, 0}, TargetAngleWarning},
-        {{100, NAN, 2.5, 0, 0}, TargetAngleWarning},
-        {{100, 12, 2.5, -0.1, 0}, NegativeFilterWarning},
-        {{100, 12, 2.5, 0, -1e-9}, NegativeFilterWarning},
-        {{100, 12, 2.5, -INFINITY, 0}, NegativeFilterWarning},
+    const std::pair<SpectrumConditions, MessageCode> cases[] = {
+        {{100, 0, 2.5, 0, 0}, MessageCode::TargetAngle},
+        {{100, -12, 2.5, 0, 0}, MessageCode::TargetAngle},
+        {{100, 90.0001, 2.5, 0, 0}, MessageCode::TargetAngle},
+        {{100, 180, 2.5, 0, 0}, MessageCode::TargetAngle},
+        {{100, INFINITY, 2.5, 0, 0}, MessageCode::TargetAngle},
+        {{100, NAN, 2.5, 0, 0}, MessageCode::TargetAngle},
+        {{100, 12, 2.5, -0.1, 0}, MessageCode::NegativeFilter},
+        {{100, 12, 2.5, 0, -1e-9}, MessageCode::NegativeFilter},
+        {{100, 12, 2.5, -INFINITY, 0}, MessageCode::NegativeFilter},
     };
     for (const auto& [typed, warning] : cases) {
         const ValidatedConditions result = ValidateConditions(typed);
-        EXPECT_EQ(result.Rejection, std::optional<std::string>(warning))
+        EXPECT_EQ(result.Rejection, Message{warning})
             << typed.TargetAngle << ' ' << typed.AddedAluminium << ' ' << typed.AddedCopper;
     }
     for (const SpectrumConditions& fine :
@@ -83,7 +84,7 @@ TEST(ValidateConditions, RejectsWhatTheModelCannotComputeWith) {
 TEST(ValidateConditions, CorrectsAndRejectsTogether) {
     const ValidatedConditions result = ValidateConditions({200, 0, 0.5, 0, 0});
     EXPECT_EQ(result.Corrections.size(), 2u);
-    EXPECT_EQ(result.Rejection, std::optional<std::string>(TargetAngleWarning));
+    EXPECT_EQ(result.Rejection, Message{MessageCode::TargetAngle});
 }
 
 // ---- The spectrum ------------------------------------------------------------------------------
@@ -92,7 +93,7 @@ class SpectrumTest : public testing::Test {
   protected:
     static void SetUpTestSuite() {
         CoefficientLoad load = LoadCoefficients();
-        ASSERT_EQ(load.Error, std::nullopt) << *load.Error;
+        ASSERT_EQ(load.Error, std::nullopt);
         loaded_.Coefficients = std::move(load.Table);
     }
     QuantityState Loaded(Waveform waveform) const {
@@ -282,20 +283,17 @@ TEST_F(SpectrumTest, ARejectedSpectrumLeavesThePreviousOneUntouched) {
     const QuantityState before = state;
 
     // Filters so thick that nothing passes: the sum of the bins is 0.
-    EXPECT_EQ(ComputeSpectrum(state, {100, 12, 2.5, 0, 1e4}),
-              std::optional<std::string>(OpaqueFilterWarning));
+    EXPECT_EQ(ComputeSpectrum(state, {100, 12, 2.5, 0, 1e4}), Message{MessageCode::OpaqueFilter});
     EXPECT_EQ(ComputeSpectrum(state, {100, 12, INFINITY, 0, 0}),
-              std::optional<std::string>(OpaqueFilterWarning));
+              Message{MessageCode::OpaqueFilter});
     // A target angle so small that the tungsten lets nothing out, with no filter to blame.
-    EXPECT_EQ(ComputeSpectrum(state, {100, 1e-5, 1, 0, 0}),
-              std::optional<std::string>(SelfAbsorbedWarning));
+    EXPECT_EQ(ComputeSpectrum(state, {100, 1e-5, 1, 0, 0}), Message{MessageCode::SelfAbsorbed});
     // A damaged table that turns attenuation into an overflowing gain.
     auto gain = std::make_shared<CoefficientTable>(*state.Coefficients);
     gain->MuCu.fill(-1e6);
     QuantityState damaged = state;
     damaged.Coefficients = gain;
-    EXPECT_EQ(ComputeSpectrum(damaged, {100, 12, 2.5, 0, 1}),
-              std::optional<std::string>(OpaqueFilterWarning));
+    EXPECT_EQ(ComputeSpectrum(damaged, {100, 12, 2.5, 0, 1}), Message{MessageCode::OpaqueFilter});
     EXPECT_EQ(damaged.Fluence, before.Fluence);
 
     EXPECT_EQ(state.Fluence, before.Fluence);
@@ -320,8 +318,7 @@ TEST_F(SpectrumTest, ExtremeConditionsGiveAFiniteSpectrumOrTheirWarning) {
     EXPECT_NEAR(sum, 1e8, 1e8 * 1e-9);
 
     const QuantityState before = state;
-    EXPECT_EQ(ComputeSpectrum(state, {150, 12, 2.5, 0, 3500}),
-              std::optional<std::string>(OpaqueFilterWarning));
+    EXPECT_EQ(ComputeSpectrum(state, {150, 12, 2.5, 0, 3500}), Message{MessageCode::OpaqueFilter});
     EXPECT_EQ(state.Fluence, before.Fluence);
     EXPECT_EQ(state.NormFactor, before.NormFactor);
 }
@@ -335,13 +332,11 @@ TEST_F(SpectrumTest, WithoutATableNothingIsComputed) {
     const QuantityState before = state;
     for (const SpectrumConditions& conditions :
          {SpectrumConditions{60, 12, 2.5, 0, 0}, SpectrumConditions{150, 20, 1, 2, 0.1}})
-        EXPECT_EQ(ComputeSpectrum(state, conditions),
-                  std::optional<std::string>(NoCoefficientsWarning));
+        EXPECT_EQ(ComputeSpectrum(state, conditions), Message{MessageCode::NoCoefficients});
     EXPECT_TRUE(state == before);
 
     QuantityState fresh;
-    EXPECT_EQ(ComputeSpectrum(fresh, {100, 12, 2.5, 0, 0}),
-              std::optional<std::string>(NoCoefficientsWarning));
+    EXPECT_EQ(ComputeSpectrum(fresh, {100, 12, 2.5, 0, 0}), Message{MessageCode::NoCoefficients});
     EXPECT_TRUE(fresh == QuantityState{});
 }
 

@@ -38,6 +38,7 @@
 
 #include "charts/ChartSeams.h"
 #include "core/Coefficients.h"
+#include "core/MessageCatalogue.h"
 #include "screens/explorer/BeamExplorer.h"
 #include "screens/explorer/ExplorerFigures.h"
 #include "screens/explorer/ExplorerTranslation.h"
@@ -180,6 +181,11 @@ double Read(const std::string& text) {
     return value;
 }
 
+// A message of the core as the explorer shows it in Japanese.
+QString Ja(const Message& message) {
+    return QString::fromStdString(WordMessage(message, Language::Japanese));
+}
+
 // Hiragana, katakana, CJK ideographs and punctuation, full-width forms.
 bool HasJapanese(const QString& text) {
     static const QRegularExpression japanese(
@@ -243,7 +249,7 @@ class ExplorerTest : public QObject {
 
 void ExplorerTest::initTestCase() {
     const CoefficientLoad load = LoadCoefficients();
-    QVERIFY2(load.Table, load.Error ? load.Error->c_str() : "");
+    QVERIFY2(load.Table, load.Error ? qPrintable(Ja(*load.Error)) : "");
     table_ = load.Table;
 }
 
@@ -414,13 +420,14 @@ void ExplorerTest::typedOutOfRangeIsCorrectedInTheStatusLine_data() {
     QTest::addColumn<double>("written");  // back into the box; NaN: left as typed
     QTest::addColumn<QString>("warning");
     QTest::addColumn<bool>("computed");
-    QTest::newRow("200 kV") << "TubeVoltageBox" << 200.0 << 150.0 << MaxVoltageWarning << true;
-    QTest::newRow("10 kV") << "TubeVoltageBox" << 10.0 << 30.0 << MinVoltageWarning << true;
+    using enum MessageCode;
+    QTest::newRow("200 kV") << "TubeVoltageBox" << 200.0 << 150.0 << Ja({MaxVoltage}) << true;
+    QTest::newRow("10 kV") << "TubeVoltageBox" << 10.0 << 30.0 << Ja({MinVoltage}) << true;
     QTest::newRow("0.5 mm inherent")
-        << "InherentFiltrationBox" << 0.5 << 1.0 << MinInherentWarning << true;
-    QTest::newRow("0°") << "TargetAngleBox" << 0.0 << qQNaN() << TargetAngleWarning << false;
-    QTest::newRow("100°") << "TargetAngleBox" << 100.0 << qQNaN() << TargetAngleWarning << false;
-    QTest::newRow("-1 mm Al") << "AddedAluminiumBox" << -1.0 << qQNaN() << NegativeFilterWarning
+        << "InherentFiltrationBox" << 0.5 << 1.0 << Ja({MinInherent}) << true;
+    QTest::newRow("0°") << "TargetAngleBox" << 0.0 << qQNaN() << Ja({TargetAngle}) << false;
+    QTest::newRow("100°") << "TargetAngleBox" << 100.0 << qQNaN() << Ja({TargetAngle}) << false;
+    QTest::newRow("-1 mm Al") << "AddedAluminiumBox" << -1.0 << qQNaN() << Ja({NegativeFilter})
                               << false;
 }
 
@@ -738,7 +745,7 @@ void ExplorerTest::unreachableQualitySaysWhy() {
     const HvlMatch match =
         MatchReferenceQuality(table_, Conditions(tube).Conditions, *qualities.Find(2));
     QCOMPARE(match.Reach, HvlReach::TooSoft);
-    const QString why = QString::fromStdString(*MatchWarning(match));
+    const QString why = Ja(*MatchWarning(match));
     QVERIFY(why.startsWith("第1半価層が ") &&
             why.endsWith(" mm Al 未満です（付加フィルタなしの管球の値）"));
 
@@ -854,8 +861,9 @@ void ExplorerTest::badMeasurementChangesNothing_data() {
     QTest::addColumn<Measured>("measured");
     QTest::addColumn<QString>("message");
     QTest::newRow("no HVL1") << Measured{80, 1, ""} << "第1半価層を入力して下さい";
-    QTest::newRow("HVL1 in letters") << Measured{80, 1, "abc"} << NoHvl1Warning;
-    QTest::newRow("HVL1 with a unit") << Measured{80, 1, "2.5mm"} << NoHvl1Warning;
+    QTest::newRow("HVL1 in letters") << Measured{80, 1, "abc"} << Ja({MessageCode::Hvl1NotNumber});
+    QTest::newRow("HVL1 with a unit")
+        << Measured{80, 1, "2.5mm"} << Ja({MessageCode::Hvl1NotNumber});
     QTest::newRow("HVL2 in letters")
         << Measured{80, 1, "2.9", "x"} << "第2半価層に数値を入力して下さい";
     QTest::newRow("HVL2 zero") << Measured{80, 1, "2.9", "0"}
@@ -901,7 +909,7 @@ void ExplorerTest::badMeasurementChangesNothing() {
          measured.perMas ? KermaUnit::MicroGrayPerMas : KermaUnit::Gray, measured.mas.toStdString(),
          measured.distance.toStdString()});
     QVERIFY(fit.Rejection);
-    QCOMPARE(shown, QString::fromStdString(*fit.Rejection));
+    QCOMPARE(shown, Ja(*fit.Rejection));
 
     QCOMPARE(updated.count(), 0);
     QCOMPARE(explorer.Live().Computed.Conditions.AddedAluminium, before.Conditions.AddedAluminium);
@@ -912,16 +920,16 @@ void ExplorerTest::badMeasurementChangesNothing() {
 
     // The same message in English.
     InstallExplorerTranslation(QLocale(QLocale::English));
-    QVERIFY2(!HasJapanese(WarningText(*fit.Rejection)), fit.Rejection->c_str());
+    QVERIFY2(!HasJapanese(WarningText(*fit.Rejection)), MessageCodeName(fit.Rejection->Code));
 }
 
 void ExplorerTest::englishShowsNoJapanese() {
     InstallExplorerTranslation(QLocale(QLocale::English, QLocale::UnitedKingdom));
     // Every warning of the core has its English.
-    for (const char* warning :
-         {MaxVoltageWarning, MinVoltageWarning, MinInherentWarning, TargetAngleWarning,
-          NegativeFilterWarning, OpaqueFilterWarning, SelfAbsorbedWarning, NoCoefficientsWarning})
-        QVERIFY2(!HasJapanese(WarningText(warning)), warning);
+    for (int code = 0; code < MessageCodeCount; ++code) {
+        const Message warning{static_cast<MessageCode>(code), {1, 2, 3, 4}, {"a", "b", "c"}};
+        QVERIFY2(!HasJapanese(WarningText(warning)), MessageCodeName(warning.Code));
+    }
     // And the first half-value layers out of reach, with the number the core writes.
     HvlMatch soft, hard;
     soft.Reach = HvlReach::TooSoft;
@@ -932,7 +940,6 @@ void ExplorerTest::englishShowsNoJapanese() {
              "The first half-value layer is below 2.346 mm Al (the tube with no added filter)");
     QCOMPARE(WarningText(*MatchWarning(hard)),
              "The first half-value layer is above 12.500 mm Al (behind 20 mm Al)");
-    QVERIFY(!HasJapanese(WarningText(NoHvl1Warning)));
 
     BeamExplorer explorer(table_);
     QCOMPARE(explorer.windowTitle(), "Beam explorer");

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/Coefficients.h"
+#include "core/MessageCatalogue.h"
 #include "tests/fuzz/FuzzCheck.h"
 
 namespace {
@@ -76,9 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const kivora::CoefficientLoad load = kivora::LoadCoefficients(file);
     FUZZ_CHECK(!load.Table != !load.Error, "a load gave %s", load.Table ? "both" : "neither");
     if (load.Error) {
-        FUZZ_CHECK(load.Error->find(file.filename().string()) != std::string::npos &&
-                       load.Error->find(file.string()) != std::string::npos,
-                   "the message does not name the file: %s", load.Error->c_str());
+        const std::string text = kivora::WordMessage(*load.Error, kivora::Language::Japanese);
+        FUZZ_CHECK(text.find(file.filename().string()) != std::string::npos &&
+                       text.find(file.string()) != std::string::npos,
+                   "the message does not name the file: %s", text.c_str());
     } else {
         CheckLoadedTable(*load.Table, bytes);
     }

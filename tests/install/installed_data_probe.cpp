@@ -5,6 +5,7 @@
 
 #include "core/CoefficientFile.h"
 #include "core/Coefficients.h"
+#include "core/MessageCatalogue.h"
 #include "screens/flow/InstalledData.h"
 
 int main(int argc, char* argv[]) {
@@ -12,7 +13,7 @@ int main(int argc, char* argv[]) {
     const std::filesystem::path file = kivora::LocateCoefficientFile(kivora::InstalledDataFolder());
     std::cout << file.string() << '\n';
     if (const auto error = kivora::LoadCoefficients(file).Error) {
-        std::cerr << *error << '\n';
+        std::cerr << kivora::WordMessage(*error, kivora::Language::English) << '\n';
         return 1;
     }
     return 0;

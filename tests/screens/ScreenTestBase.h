@@ -16,6 +16,17 @@
 
 namespace kivora::testing {
 
+// The spectrum window's warnings, worded as the window has always shown them.
+inline constexpr const char* MaxVoltageWarning = "最大管電圧は 150 kV です";
+inline constexpr const char* MinVoltageWarning = "最小管電圧は 30 kV です";
+inline constexpr const char* MinInherentWarning = "最小固有濾過は Al 1.0 mm です";
+inline constexpr const char* TargetAngleWarning =
+    "ターゲット角度は 0 度より大きく 90 度以下にして下さい";
+inline constexpr const char* NegativeFilterWarning = "付加フィルタの厚さは 0 mm 以上にして下さい";
+inline constexpr const char* OpaqueFilterWarning = "フィルタが厚すぎて X 線が透過しません";
+inline constexpr const char* SelfAbsorbedWarning =
+    "ターゲット角度が小さすぎて X 線がターゲットの外に出ません";
+
 // What the flow may do in the tests of a class; anything else fails the test where it happens.
 struct FlowAllowed {
     bool end = true;

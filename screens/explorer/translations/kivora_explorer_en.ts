@@ -24,38 +24,6 @@
         <translation>Added copper filter</translation>
     </message>
     <message>
-        <source>最大管電圧は 150 kV です</source>
-        <translation>The highest tube voltage is 150 kV</translation>
-    </message>
-    <message>
-        <source>最小管電圧は 30 kV です</source>
-        <translation>The lowest tube voltage is 30 kV</translation>
-    </message>
-    <message>
-        <source>最小固有濾過は Al 1.0 mm です</source>
-        <translation>The least inherent filtration is 1.0 mm Al</translation>
-    </message>
-    <message>
-        <source>ターゲット角度は 0 度より大きく 90 度以下にして下さい</source>
-        <translation>Make the target angle more than 0° and at most 90°</translation>
-    </message>
-    <message>
-        <source>付加フィルタの厚さは 0 mm 以上にして下さい</source>
-        <translation>Make the added filters 0 mm thick or more</translation>
-    </message>
-    <message>
-        <source>フィルタが厚すぎて X 線が透過しません</source>
-        <translation>The filters are too thick: no X-rays get through</translation>
-    </message>
-    <message>
-        <source>ターゲット角度が小さすぎて X 線がターゲットの外に出ません</source>
-        <translation>The target angle is too small: no X-rays leave the target</translation>
-    </message>
-    <message>
-        <source>係数表が読み込まれていません</source>
-        <translation>The coefficient table has not been read</translation>
-    </message>
-    <message>
         <source>ビームエクスプローラ</source>
         <translation>Beam explorer</translation>
     </message>
@@ -176,10 +144,6 @@
         <translation>Comparison with the standard quality</translation>
     </message>
     <message>
-        <source>基準線質が読み込まれていません</source>
-        <translation>The standard qualities have not been read</translation>
-    </message>
-    <message>
         <source>RQR 一覧…</source>
         <translation>RQR table…</translation>
     </message>
@@ -214,62 +178,6 @@
     <message>
         <source>実測</source>
         <translation>Measured</translation>
-    </message>
-    <message>
-        <source>第1半価層が %1 mm Al 未満です（付加フィルタなしの管球の値）</source>
-        <translation>The first half-value layer is below %1 mm Al (the tube with no added filter)</translation>
-    </message>
-    <message>
-        <source>第1半価層が %1 mm Al を超えています（Al 20 mm の値）</source>
-        <translation>The first half-value layer is above %1 mm Al (behind 20 mm Al)</translation>
-    </message>
-    <message>
-        <source>第1半価層を入力して下さい</source>
-        <translation>Enter the first half-value layer</translation>
-    </message>
-    <message>
-        <source>第1半価層に数値を入力して下さい</source>
-        <translation>Enter a number for the first half-value layer</translation>
-    </message>
-    <message>
-        <source>第2半価層に数値を入力して下さい</source>
-        <translation>Enter a number for the second half-value layer</translation>
-    </message>
-    <message>
-        <source>第2半価層は 0 mm Al より大きくして下さい</source>
-        <translation>The second half-value layer must be more than 0 mm Al</translation>
-    </message>
-    <message>
-        <source>空気カーマに数値を入力して下さい</source>
-        <translation>Enter a number for the air kerma</translation>
-    </message>
-    <message>
-        <source>空気カーマは 0 より大きくして下さい</source>
-        <translation>The air kerma must be more than 0</translation>
-    </message>
-    <message>
-        <source>mAs を入力して下さい</source>
-        <translation>Enter the mAs</translation>
-    </message>
-    <message>
-        <source>mAs に数値を入力して下さい</source>
-        <translation>Enter a number for the mAs</translation>
-    </message>
-    <message>
-        <source>mAs は 0 より大きくして下さい</source>
-        <translation>The mAs must be more than 0</translation>
-    </message>
-    <message>
-        <source>測定距離を入力して下さい</source>
-        <translation>Enter the distance of the measurement</translation>
-    </message>
-    <message>
-        <source>測定距離に数値を入力して下さい</source>
-        <translation>Enter a number for the distance of the measurement</translation>
-    </message>
-    <message>
-        <source>測定距離は 0 cm より大きくして下さい</source>
-        <translation>The distance of the measurement must be more than 0 cm</translation>
     </message>
     <message>
         <source>線質</source>
