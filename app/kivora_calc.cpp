@@ -492,7 +492,7 @@ std::string BatchCsvRows(int line, const ChainOutcome& outcome, const QuantitySt
                          bool bins) {
     const SpectrumConditions& c = outcome.Conditions;
     const BeamQuality beam = MeasureBeamQuality(state);
-    std::string condition = std::to_string(line);
+    std::string row = std::to_string(line);
     // Adding 0.0 turns a typed -0 into 0.
     for (const double value :
          {c.TubeVoltage + 0.0, c.TargetAngle + 0.0, c.InherentFiltration + 0.0,
@@ -500,10 +500,10 @@ std::string BatchCsvRows(int line, const ChainOutcome& outcome, const QuantitySt
           static_cast<double>(static_cast<int>(state.Rectification)), state.TotalFluence,
           state.TotalEnergyFluence, state.TotalAirKerma, state.Exposure, state.TotalWaterDose,
           beam.MeanEnergy, beam.HVL1, beam.HVL2, beam.Homogeneity, beam.EffectiveEnergy})
-        condition += ',' + ShortestText(value);
-    if (!bins) return condition + '\n';
+        row += ',' + ShortestText(value);
+    if (!bins) return row + '\n';
     std::string out;
-    for (int i = 1; i <= BinCount; ++i) out += condition + BinCells(state, i) + '\n';
+    for (int i = 1; i <= BinCount; ++i) out += row + BinCells(state, i) + '\n';
     return out;
 }
 
@@ -744,8 +744,8 @@ int main(int argc, char** argv) {
         ->type_name("json|csv")
         ->capture_default_str();
     app.add_flag("--provenance", options.provenance,
-                 "with --format csv: the version and the table's path and SHA-256 as # lines "
-                 "first (the JSON always has them)");
+                 "with --format csv: the version and the table's path and SHA-256 (with --rqr, "
+                 "the qualities' too) as # lines first (the JSON always has them)");
     app.add_option("--batch", options.batch,
                    "one condition per line of this CSV file (- for standard input)")
         ->type_name("FILE");

@@ -76,7 +76,8 @@ class BarFill final : public QObject {
     const QuantityState& state_;
     const std::function<void()> finished_;
     int next_ = FirstDrawnBin;
-    QTimer timer_;
+    // A child, so that the chart's tests can find the timer that sets the pace.
+    QTimer timer_{this};
 };
 
 BarFill* RunningFill(const ChartSurface& surface) {

@@ -857,14 +857,13 @@ TEST(KivoraCalc, ABatchComputesEachLineAsOneRunAndReportsTheBadOnes) {
     batch.locale = Japanese;
     const Outcome run = RunCalcWith(batch);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(
-        run.err,
-        std::string("kivora-calc: line 4: --kv: 'abc' is not a number\n"
-                    "kivora-calc: line 5: 2 values for 3 columns\n"
-                    "kivora-calc: line 6: --kv: ") +
-            Ja({MessageCode::MaxVoltage}) +
-            "; computed with 150\nkivora-calc: line 7: --al: " + Ja({MessageCode::NegativeFilter}) +
-            "\nkivora-calc: line 8: --inherent, --cu: " + Ja({MessageCode::OpaqueFilter}) + "\n");
+    EXPECT_EQ(run.err, std::string("kivora-calc: line 4: --kv: 'abc' is not a number\n"
+                                   "kivora-calc: line 5: 2 values for 3 columns\n"
+                                   "kivora-calc: line 6: --kv: ") +
+                           Ja({MessageCode::MaxVoltage}) + "; computed with 150\n" +
+                           "kivora-calc: line 7: --al: " + Ja({MessageCode::NegativeFilter}) +
+                           "\nkivora-calc: line 8: --inherent, --cu: " +
+                           Ja({MessageCode::OpaqueFilter}) + "\n");
     const std::vector<std::string> lines = Split(run.out, '\n');
     const std::pair<int, std::vector<std::string>> computed[] = {
         {2, {"--kv", "80", "--al", "1"}},
@@ -1190,6 +1189,10 @@ TEST(KivoraCalc, TheManualPageDocumentsEveryOptionFieldAndColumn) {
 
     const std::string csv = RunCalc({"--format", "csv"}).out;
     for (const std::string& column : Split(csv.substr(0, csv.find('\n')), ','))
+        EXPECT_TRUE(documented(column)) << column;
+    batch.args = {"--batch", "-", "--format", "csv"};
+    const std::string table = RunCalcWith(batch).out;
+    for (const std::string& column : Split(table.substr(0, table.find('\n')), ','))
         EXPECT_TRUE(documented(column)) << column;
 
     for (const char* status : {"0", "1", "2", "3"})
