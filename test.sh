@@ -24,7 +24,10 @@ cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 cmake --build build-release -j "$jobs"
 ./tools/check-package.sh build-release build/tests/install/installed_data_probe
 
-# The web face: its build and its tests (tools/build-web.sh, tools/test-web.sh).
+# The web face: the site built (the core through emscripten, the pages through npm), its numbers
+# checked against the plain build's kivora-calc and its pages driven in headless Chromium.
+./tools/build-web.sh
+./tools/test-web.sh
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKIVORA_SANITIZE=ON
 cmake --build build-sanitize -j "$jobs"

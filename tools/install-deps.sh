@@ -36,6 +36,9 @@ test_packages=(
   clang-14 libclang-rt-14-dev
   # Rendering and checking the manual pages.
   groff-base man-db
+  # The web face: the core through emscripten (which brings Node's acorn for its optimizer), the
+  # pages built and tested with Node, the tests driving Debian's Chromium headless.
+  emscripten nodejs chromium
 )
 
 case "${1:-}" in
@@ -53,6 +56,8 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+# npm comes with some builds of Node.js and is Debian's own package beside Debian's.
+if [ -z "${1:-}" ] && ! command -v npm >/dev/null; then missing+=(npm); fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing: ${missing[*]}"
