@@ -159,7 +159,7 @@ void SpectrumWindowsTest::cleanup() {
 }
 
 SpectrumStep& SpectrumWindowsTest::OpenSpectrum() {
-    if (!flow_->State().Coefficients) flow_->LoadCoefficients();
+    if (!flow_->State().Coefficients) flow_->LoadCoefficients(Language::Japanese);
     return flow_->Show<SpectrumStep>();
 }
 

@@ -122,7 +122,7 @@ class TypedNumbersTest : public ScreenTestBase {
 
 void TypedNumbersTest::init() {
     ScreenTestBase::init();
-    QVERIFY(flow_->LoadCoefficients());  // as the flow's start reads it
+    QVERIFY(flow_->LoadCoefficients(Language::Japanese));  // as the flow's start reads it
 }
 
 void TypedNumbersTest::oddTextsReadAsDefined_data() {

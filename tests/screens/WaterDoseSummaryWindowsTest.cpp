@@ -113,7 +113,7 @@ class WaterDoseSummaryWindowsTest : public ScreenTestBase {
 };
 
 void WaterDoseSummaryWindowsTest::ComputeUpToTheAirKerma() {
-    QVERIFY(flow_->LoadCoefficients());
+    QVERIFY(flow_->LoadCoefficients(Language::Japanese));
     QuantityState& state = flow_->State();
     state.Rectification = Waveform::ConstantPotential;
     QVERIFY(!RunWholeChain(state, {}).Rejection);
