@@ -511,10 +511,10 @@ std::string BatchCsvRows(int line, const ChainOutcome& outcome, const QuantitySt
 // the lowest voltage itself) changes nothing: it is not reported, nor refused under --strict.
 ChainOutcome Compute(QuantityState& state, const ConditionTexts& typed) {
     ChainOutcome outcome = RunWholeChain(state, typed);
+    const SpectrumConditions asTyped{.TubeVoltage = ParseNumber(typed.TubeVoltage),
+                                     .InherentFiltration = ParseNumber(typed.InherentFiltration)};
     std::erase_if(outcome.Corrections, [&](const ConditionCorrection& correction) {
-        return correction.Field == ConditionField::TubeVoltage
-                   ? ParseNumber(typed.TubeVoltage) == outcome.Conditions.TubeVoltage
-                   : ParseNumber(typed.InherentFiltration) == outcome.Conditions.InherentFiltration;
+        return !ChangesValue(correction, asTyped, outcome.Conditions);
     });
     return outcome;
 }

@@ -19,7 +19,8 @@ BeamSnapshot SnapshotBeam(std::shared_ptr<const CoefficientTable> table,
     beam.State.Rectification = conditions.Rectification;
     const ValidatedConditions validated = ValidateConditions(conditions.Conditions);
     for (const ConditionCorrection& correction : validated.Corrections)
-        beam.Corrections.push_back(correction.Warning);
+        if (ChangesValue(correction, conditions.Conditions, validated.Conditions))
+            beam.Corrections.push_back(correction.Warning);
     beam.Computed = {validated.Conditions, conditions.Rectification};
     if (validated.Rejection) {
         beam.Rejection = validated.Rejection;

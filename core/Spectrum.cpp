@@ -225,6 +225,13 @@ ValidatedConditions ValidateConditions(const SpectrumConditions& typed) {
     return result;
 }
 
+bool ChangesValue(const ConditionCorrection& correction, const SpectrumConditions& typed,
+                  const SpectrumConditions& corrected) {
+    return correction.Field == ConditionField::TubeVoltage
+               ? typed.TubeVoltage != corrected.TubeVoltage
+               : typed.InherentFiltration != corrected.InherentFiltration;
+}
+
 std::optional<Message> ComputeSpectrum(QuantityState& state, const SpectrumConditions& conditions) {
     // Without attenuation in the target and the filters the model would still give a spectrum,
     // one that looks right and is not.

@@ -52,6 +52,12 @@ std::vector<WaveformPhase> WaveformPhases(Waveform waveform);
 // changes nothing.
 ValidatedConditions ValidateConditions(const SpectrumConditions& typed);
 
+// Whether a correction moved the value it concerns. 30 kV itself is "corrected" to 30 kV: the
+// spectrum window shows that warning, but a value at a limit is no correction to a slider at its
+// end or a sweep that starts there.
+bool ChangesValue(const ConditionCorrection& correction, const SpectrumConditions& typed,
+                  const SpectrumConditions& corrected);
+
 // Fills Fluence (bins 1..300, normalised to 1×10⁸ photons/cm²), TotalFluence (that 1×10⁸),
 // PhaseSpectrum, NormFactor and PlotMax from validated conditions, state.Rectification and
 // state.Coefficients.

@@ -43,6 +43,33 @@ TEST(BeamSnapshot, IsTheWholeChainOfItsConditions) {
     EXPECT_EQ(beam.State.Coefficients, Table()) << "the table is shared, not copied";
 }
 
+// A value at a limit is computed as it is, with no warning: the slider at its end says nothing,
+// while a value past the limit is corrected with the spectrum window's warning.
+TEST(BeamSnapshot, ReportsOnlyCorrectionsThatMoveAValue) {
+    struct Case {
+        double kV, inherent;
+        std::vector<Message> corrections;
+    };
+    const Case cases[] = {
+        {30, 2.5, {}},
+        {150, 2.5, {}},
+        {100, 1.0, {}},
+        {30, 1.0, {}},
+        {29.5, 2.5, {{MessageCode::MinVoltage}}},
+        {100, 0.9, {{MessageCode::MinInherent}}},
+        {20, 0.5, {{MessageCode::MinVoltage}, {MessageCode::MinInherent}}},
+    };
+    for (const Case& c : cases) {
+        BeamConditions conditions = Beam(c.kV);
+        conditions.Conditions.InherentFiltration = c.inherent;
+        const BeamSnapshot beam = SnapshotBeam(Table(), conditions);
+        EXPECT_EQ(beam.Corrections, c.corrections) << c.kV << " kV, " << c.inherent << " mm";
+        EXPECT_EQ(beam.Computed.Conditions.TubeVoltage, std::max(c.kV, 30.0));
+    }
+    // The spectrum window itself still warns at 30 kV, as it always has.
+    EXPECT_EQ(ValidateConditions({.TubeVoltage = 30}).Corrections.size(), 1u);
+}
+
 TEST(BeamSnapshot, CorrectsAndRejectsAsTheSpectrumWindowDoes) {
     const BeamSnapshot corrected = SnapshotBeam(Table(), Beam(200));
     EXPECT_EQ(corrected.Corrections, std::vector<Message>{{MessageCode::MaxVoltage}});
