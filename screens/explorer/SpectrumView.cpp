@@ -41,15 +41,15 @@ QString Symbol(SpectrumQuantity quantity) {
 }  // namespace
 
 QString QuantityAxisTitle(SpectrumQuantity quantity) {
-    const QString perBin = SpectrumView::tr("（0.5 keV あたり）");
+    // Per bin, in the unit itself: short enough for the axis at the window's default size.
     switch (quantity) {
         case SpectrumQuantity::PhotonFluence:
-            return Symbol(quantity) + QStringLiteral(" [1/cm²]") + perBin;
+            return Symbol(quantity) + QStringLiteral(" [1/cm² /0.5 keV]");
         case SpectrumQuantity::EnergyFluence:
-            return Symbol(quantity) + QStringLiteral(" [keV/cm²]") + perBin;
+            return Symbol(quantity) + QStringLiteral(" [keV/cm² /0.5 keV]");
         case SpectrumQuantity::AirKerma:
         case SpectrumQuantity::WaterDose:
-            return Symbol(quantity) + QStringLiteral(" [Gy]") + perBin;
+            return Symbol(quantity) + QStringLiteral(" [Gy /0.5 keV]");
     }
     return {};
 }

@@ -19,7 +19,7 @@ class QMenu;
 
 namespace kivora {
 
-// The quantity's symbol and unit, as the value axis is titled: "φ(E) [1/cm²]（0.5 keV あたり）",
+// The quantity's symbol and unit, as the value axis is titled: "φ(E) [1/cm² /0.5 keV]",
 // each bin holding what falls in its 0.5 keV.
 QString QuantityAxisTitle(SpectrumQuantity quantity);
 // The quantity as the explorer's choice names it.

@@ -396,10 +396,6 @@
         <source>CSV ファイル (*.csv)</source>
         <translation>CSV files (*.csv)</translation>
     </message>
-    <message>
-        <source>（0.5 keV あたり）</source>
-        <translation> per 0.5 keV</translation>
-    </message>
 </context>
 <context>
     <name>kivora::WaveformView</name>
