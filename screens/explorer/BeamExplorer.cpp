@@ -207,7 +207,12 @@ BeamExplorer::BeamExplorer(std::shared_ptr<const CoefficientTable> table, QWidge
     move(std::max(outer.left(), available.left()), std::max(outer.top(), available.top()));
 }
 
-BeamExplorer::~BeamExplorer() = default;
+// QWidget's destructor hides the children, and a number box that loses the focus then commits
+// what was typed in it: its change must not reach this explorer, already destroyed by then.
+BeamExplorer::~BeamExplorer() {
+    for (ConditionControl* control : conditions_) control->disconnect(this);
+    for (QDoubleSpinBox* box : {mas_, distance_}) box->disconnect(this);
+}
 
 QWidget* BeamExplorer::MakeConditions() {
     auto* group = new QGroupBox(tr("照射条件"), this);

@@ -221,6 +221,7 @@ class ExplorerTest : public QObject {
   private slots:
     void initTestCase();
     void cleanup();
+    void closingWhileANumberIsTypedReachesNoDestroyedExplorer();
     void figuresAreTheCalculatorsAfterDragging_data();
     void figuresAreTheCalculatorsAfterDragging();
     void burstOfChangesComputesOnceTheLastValue();
@@ -602,6 +603,24 @@ void ExplorerTest::waveformAxisTicksAtRoundSteps() {
     QCOMPARE(voltage->tickAnchor(), 0.0);
     QCOMPARE(voltage->tickInterval(), 0.5);
     QCOMPARE(QString::asprintf(qPrintable(voltage->labelFormat()), 0.5), "0.5");
+}
+
+// A number typed and not yet committed is committed when its box loses the focus, which happens
+// as the window goes: that change must not reach the explorer, destroyed by then (the sanitized
+// build reports a call into it).
+void ExplorerTest::closingWhileANumberIsTypedReachesNoDestroyedExplorer() {
+    for (const char* name : {"TubeVoltageBox", "DoseMas"}) {
+        auto* explorer = new BeamExplorer(table_);
+        explorer->show();
+        QApplication::setActiveWindow(explorer);
+        QVERIFY(QTest::qWaitForWindowExposed(explorer));
+        auto* box = Find<QDoubleSpinBox>(*explorer, name);
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        box->selectAll();
+        QTest::keyClicks(box, "85");
+        delete explorer;
+    }
 }
 
 // A filter solved for a standard quality (0.438 mm, say) is shown to three places, so that
