@@ -102,7 +102,8 @@ await check('pin, compare, unpin', async () => {
   assert.ok(live.RelativeOutput > 1, `output of 100 kV relative to 85 kV: ${live.RelativeOutput}`);
   const difference = await figures(page, 'live-pin1');
   assert.ok(Math.abs(difference.HVL1 - (live.HVL1 - at85.HVL1)) < 1e-12);
-  assert.equal(difference.RelativeOutput, live.RelativeOutput);
+  // Under a difference's header, the difference of the relative outputs shown (pin 1's is 1).
+  assert.ok(Math.abs(difference.RelativeOutput - (live.RelativeOutput - 1)) < 1e-12);
   await page.click('#pin-button');
   await type(page, '#kv-box', '120');
   await page.waitForFunction(() => document.getElementById('kv-box').value === '120');

@@ -74,12 +74,16 @@ export function beamColumn(format: FigureFormat, core: Core, beam: Beam, referen
   return cells;
 }
 
-export function differenceColumn(format: FigureFormat, core: Core, live: Beam, pin: Beam): Cell[] {
+// live − pin, each figure as shown; under a difference's header the outputs too are a difference:
+// of the two beams' outputs relative to `reference` (pin 1), as the columns beside show them.
+export function differenceColumn(format: FigureFormat, core: Core, live: Beam, pin: Beam, reference: Beam): Cell[] {
   const computed = !live.refusal && !pin.refusal;
   const cells = qualityFigures.map((f) =>
     computed ? format.difference(live.figures?.[f.key], pin.figures?.[f.key], f.decimals) : { text: dash, value: null });
   for (let i = 0; i < totalFigures.length; ++i) cells.push({ text: dash, value: null });
-  cells.push(ratio(format, core, live, pin));
+  cells.push(computed && !reference.refusal
+    ? format.difference(core.relativeOutput(live, reference), core.relativeOutput(pin, reference), 3)
+    : { text: dash, value: null });
   return cells;
 }
 

@@ -40,6 +40,7 @@ const sliders: Record<ConditionField, { min: number; max: number; step: number; 
 // The live beam in light red; the pins in colours that stand apart from it and from each other.
 const liveColour = '#ff0000';
 const pinColours = ['#000080', '#008000', '#800080'];
+const normalisedTotals = new Set<string>(['TotalEnergyFluence', 'TotalAirKerma', 'Exposure', 'TotalWaterDose']);
 const symbols: Record<Quantity, string> = { fluence: 'φ(E)', energyFluence: 'ψ(E)', airKerma: 'k(E)', waterDose: 'd_water(E)' };
 
 interface Said {
@@ -324,12 +325,16 @@ class Explorer {
       cells: beamColumn(this.format, this.core, this.live, reference) }];
     columns.push(...this.pinColumns);
     this.pinBeams.forEach((beam, p) => columns.push({ id: `live-pin${p + 1}`, title: text(lang, 'liveMinusPinN', String(p + 1)),
-      tooltip: '', colour: '', cells: differenceColumn(this.format, this.core, this.live, beam) }));
+      tooltip: '', colour: '', cells: differenceColumn(this.format, this.core, this.live, beam, this.pinBeams[0]!) }));
     return columns;
   }
 
+  // The live and pinned beams' totals are of spectra normalised to 10⁸ photons/cm²; the captions
+  // say so, as the desktop explorer's do.
   private captions(): string[] {
-    return figureKeys.map((key) => text(this.state.lang, key));
+    const perFluence = text(this.state.lang, 'perReferenceFluence');
+    return figureKeys.map((key) => text(this.state.lang, key) +
+      (normalisedTotals.has(key) ? perFluence : ''));
   }
 
   private showFigures(): void {
