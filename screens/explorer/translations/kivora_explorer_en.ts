@@ -2,6 +2,45 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
+    <name>kivora::AttenuationPanel</name>
+    <message>
+        <source>付加 Al [mm]</source>
+        <translation>Added Al [mm]</translation>
+    </message>
+    <message>
+        <source>空気カーマ透過率</source>
+        <translation>Air kerma transmission</translation>
+    </message>
+    <message>
+        <source>測定値</source>
+        <translation>Readings</translation>
+    </message>
+    <message>
+        <source>測定値の第1半価層</source>
+        <translation>HVL1 of the readings</translation>
+    </message>
+    <message>
+        <source>Al [mm]</source>
+        <translation>Al [mm]</translation>
+    </message>
+    <message>
+        <source>Al 0 mm の測定値を含めて、付加した Al の厚さとその後ろの空気カーマ（単位は任意）を入力します</source>
+        <translation>Type the added Al thickness and the air kerma behind it (in any unit), the reading with 0 mm Al among them</translation>
+    </message>
+    <message>
+        <source>Al 0 mm を含む測定値を入力すると、その第1半価層と、モデルがそれに合うアルミ付加フィルタを示します。</source>
+        <translation>Type readings, one with 0 mm Al among them, to see their first half-value layer and the added aluminium the model needs to match it.</translation>
+    </message>
+    <message>
+        <source>測定値の第1半価層: %1 mm Al</source>
+        <translation>HVL1 of the readings: %1 mm Al</translation>
+    </message>
+    <message>
+        <source>モデルに必要なアルミ付加フィルタ: %1 mm</source>
+        <translation>Added aluminium the model needs: %1 mm</translation>
+    </message>
+</context>
+<context>
     <name>kivora::BeamExplorer</name>
     <message>
         <source>Ｘ線管電圧</source>
@@ -270,6 +309,10 @@
     <message>
         <source>ライブ: 空気カーマ %1 Gy、照射線量 %2 C/kg、水吸収線量 %3 Gy（設定の mAs・距離）</source>
         <translation>Live: air kerma %1 Gy, exposure %2 C/kg, dose to water %3 Gy (at the mAs and distance set)</translation>
+    </message>
+    <message>
+        <source>減弱曲線</source>
+        <translation>Attenuation curve</translation>
     </message>
 </context>
 <context>
