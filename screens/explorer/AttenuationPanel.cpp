@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLegendMarker>
 #include <QLineSeries>
 #include <QLogValueAxis>
 #include <QScatterSeries>
@@ -30,10 +29,6 @@ QList<QPointF> PointsOf(const std::vector<TransmissionPoint>& points) {
     return out;
 }
 
-void HideFromLegend(QChart& chart, QAbstractSeries* series) {
-    for (QLegendMarker* marker : chart.legend()->markers(series)) marker->setVisible(false);
-}
-
 }  // namespace
 
 AttenuationPanel::AttenuationPanel(std::shared_ptr<const CoefficientTable> table, QWidget* parent)
@@ -47,8 +42,12 @@ AttenuationPanel::AttenuationPanel(std::shared_ptr<const CoefficientTable> table
     chart.setMargins(QMargins(2, 2, 2, 2));
     QFont small = font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
-    chart.legend()->setFont(small);
-    chart.legend()->setAlignment(Qt::AlignTop);
+    // No legend: the panel is small, and the beams have the spectrum's colours, named in its
+    // legend.
+    chart.legend()->hide();
+    chart_->setToolTip(
+        tr("線: 各ビームの透過率（色はスペクトルと同じ）、色の点: 1/2 と 1/4 になる厚さ、"
+           "黒の点: 測定値、白の四角: 測定値の第1半価層"));
 
     aluminiumAxis_ = new QValueAxis;
     aluminiumAxis_->setRange(0, AttenuationThickest);
@@ -59,7 +58,7 @@ AttenuationPanel::AttenuationPanel(std::shared_ptr<const CoefficientTable> table
     transmissionAxis_->setLabelFormat("%g");
     transmissionAxis_->setMinorTickCount(-1);
     transmissionAxis_->setRange(kDeepestTransmission, 1);
-    transmissionAxis_->setTitleText(tr("空気カーマ透過率"));
+    transmissionAxis_->setTitleText(tr("透過率"));
     for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(aluminiumAxis_),
                                 static_cast<QAbstractAxis*>(transmissionAxis_)}) {
         axis->setTitleFont(small);
@@ -94,6 +93,10 @@ AttenuationPanel::AttenuationPanel(std::shared_ptr<const CoefficientTable> table
     readingsTable_->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0.000000")) *
                                         2 +
                                     readingsTable_->verticalHeader()->sizeHint().width() + 8);
+    QStringList rows;
+    for (int row = 0; row < kReadingRows; ++row) rows << QString::number(row + 1);
+    // Numbered as the messages about a row number them.
+    readingsTable_->setVerticalHeaderLabels(rows);
     for (int row = 0; row < kReadingRows; ++row)
         for (int column = 0; column < 2; ++column) {
             auto* item = new QTableWidgetItem;
@@ -166,7 +169,6 @@ void AttenuationPanel::Redraw() {
                 series->attachAxis(aluminiumAxis_);
                 series->attachAxis(transmissionAxis_);
             }
-            HideFromLegend(chart, layers_[b]);
         }
     }
     for (std::size_t b = 0; b < beams_.size(); ++b) {

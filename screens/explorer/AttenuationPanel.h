@@ -29,7 +29,7 @@ class AttenuationPanel : public QWidget {
     static constexpr int kReadingRows = 8;
 
     struct Beam {
-        QString label;  // in the legend
+        QString label;  // its series' name
         QColor colour;
         BeamSnapshot beam;
     };

@@ -8,10 +8,6 @@
         <translation>Added Al [mm]</translation>
     </message>
     <message>
-        <source>空気カーマ透過率</source>
-        <translation>Air kerma transmission</translation>
-    </message>
-    <message>
         <source>測定値</source>
         <translation>Readings</translation>
     </message>
@@ -38,6 +34,14 @@
     <message>
         <source>モデルに必要なアルミ付加フィルタ: %1 mm</source>
         <translation>Added aluminium the model needs: %1 mm</translation>
+    </message>
+    <message>
+        <source>線: 各ビームの透過率（色はスペクトルと同じ）、色の点: 1/2 と 1/4 になる厚さ、黒の点: 測定値、白の四角: 測定値の第1半価層</source>
+        <translation>Lines: each beam's air kerma transmission (colours as in the spectrum); coloured dots: where it falls to 1/2 and 1/4; black dots: the readings; white square: their HVL1</translation>
+    </message>
+    <message>
+        <source>透過率</source>
+        <translation>Air kerma transmission</translation>
     </message>
 </context>
 <context>

@@ -52,10 +52,13 @@ export class AttenuationPanel {
       const number = document.createElement('th');
       number.scope = 'row';
       number.textContent = String(r + 1);
+      number.id = `reading-row-${r + 1}`;
       row.append(number);
       for (const field of ['al', 'value']) {
         const input = document.createElement('input');
         Object.assign(input, { type: 'text', id: `reading-${field}-${r + 1}`, inputMode: 'decimal', autocomplete: 'off' });
+        // Named by its column and its row: "Al [mm] 3".
+        input.setAttribute('aria-labelledby', `reading-${field}-head ${number.id}`);
         input.addEventListener('input', () => this.readingsChanged());
         row.insertCell().append(input);
       }
