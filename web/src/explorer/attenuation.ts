@@ -28,10 +28,16 @@ function transmissionRange(lowest: number): [number, number] {
   return [Math.min(0.1, 10 ** Math.floor(Math.log10(floor))), 1];
 }
 
-// A decade's tick is labelled as the number it is; the ticks between decades are not.
+// Ticks and grid lines at whole decades only: on a panel this small the lines between them
+// would fill the plot.
+function decades(range: [number, number]): number[] {
+  const ticks = [];
+  for (let exponent = Math.round(Math.log10(range[0])); exponent <= 0; ++exponent) ticks.push(10 ** exponent);
+  return ticks;
+}
+
 function decadeLabel(tick: number): string {
-  const exponent = Math.log10(tick);
-  return Math.abs(exponent - Math.round(exponent)) < 1e-9 ? String(Number(tick.toPrecision(1))) : '';
+  return String(Number(tick.toPrecision(1)));
 }
 
 export class AttenuationPanel {
@@ -157,7 +163,7 @@ export class AttenuationPanel {
         scales: { x: { time: false, range: [0, 20] }, y: { distr: 3, range: () => range } },
         axes: [
           { label: text(this.lang, 'attenuationAluminium'), stroke: '#222', grid: { stroke: '#e4e4e4' }, splits: () => [0, 5, 10, 15, 20] },
-          { label: text(this.lang, 'attenuationAxis'), stroke: '#222', grid: { stroke: '#e4e4e4' }, size: 56, values: (_u, ticks) => ticks.map(decadeLabel) },
+          { label: text(this.lang, 'attenuationAxis'), stroke: '#222', grid: { stroke: '#e4e4e4' }, size: 56, splits: () => decades(range), values: (_u, ticks) => ticks.map(decadeLabel) },
         ],
         series: [{}, ...series.map((s) => ({
           stroke: s.stroke, width: s.width, spanGaps: true,

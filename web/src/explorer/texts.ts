@@ -51,8 +51,8 @@ const catalogue = {
   attenuationAluminium: { ja: '付加 Al [mm]', en: 'Added Al [mm]' },
   attenuationAxis: { ja: '空気カーマ透過率', en: 'Air kerma transmission' },
   attenuationKey: {
-    ja: '線: 各ビームの透過率（色は図表と同じ）、色の点: 1/2 と 1/4 になる厚さ、黒の点: 測定値、白の四角: 測定値の第1半価層',
-    en: 'Lines: each beam\'s transmission (colours as in the table); coloured dots: where it falls to 1/2 and 1/4; black dots: the readings; white square: their HVL1',
+    ja: '線: 各ビームの透過率（色は図表と同じ）、色の点: 1/2 と 1/4 になる厚さ、黒の点: 測定値、白の点: 測定値の第1半価層',
+    en: 'Lines: each beam\'s transmission (colours as in the table); coloured dots: where it falls to 1/2 and 1/4; black dots: the readings; white dot: their HVL1',
   },
   readingAluminium: { ja: 'Al [mm]', en: 'Al [mm]' },
   readingValue: { ja: '測定値', en: 'Readings' },
