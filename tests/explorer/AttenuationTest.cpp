@@ -264,6 +264,17 @@ void AttenuationTest::theMatchFollowsTheLiveTube() {
     QCOMPARE(evaluation.Match.Aluminium,
              MatchHvl1(table_, explorer.Live().Computed, evaluation.HVL1).Aluminium);
     QVERIFY(evaluation.Match.Aluminium < at70);
+    // A live beam refused leaves no tube to match on: the readings' HVL1 with the refusal.
+    BeamConditions refused = Beam(100, 1, Waveform::ConstantPotential);
+    refused.Conditions.TargetAngle = 0;
+    explorer.SetConditions(refused);
+    QVERIFY(explorer.Live().Rejection);
+    QVERIFY(Panel(explorer).Curves().front().Points.empty());
+    QCOMPARE(
+        Result(explorer).text(),
+        QString("測定値の第1半価層: %1 mm Al\n").arg(evaluation.HVL1, 0, 'f', 3) +
+            QString::fromStdString(WordMessage(*explorer.Live().Rejection, Language::Japanese)));
+    explorer.SetConditions(Beam(100, 1, Waveform::ConstantPotential));
     QVERIFY2(Result(explorer).text().contains(QString::number(evaluation.Match.Aluminium, 'f', 3)),
              qPrintable(Result(explorer).text()));
 }

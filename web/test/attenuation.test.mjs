@@ -1,14 +1,18 @@
-// The explorer page's attenuation curve and output per mAs in a real browser: readings typed
-// against the curve give the HVL1 read off the log curve and the added aluminium that
-// kivora-calc's --match-hvl1 finds for it; readings that give none say why in the core's words;
-// the figures carry the typical tube's µGy/mAs at 1 m as the calculator gives it; and the panel,
-// open and filled in, stays within the screen at every size the page is made for.
+// The attenuation curve through the boundary against the calculator's half-value layers and
+// matches; then the explorer page's attenuation tab and output per mAs in a real browser:
+// readings typed against the curve give the HVL1 read off the log curve and the added aluminium
+// that kivora-calc's --match-hvl1 finds for it; readings that give none say why in the core's
+// words; the figures carry the typical tube's µGy/mAs at 1 m as the calculator gives it; and the
+// panel, open and filled in, stays within the screen at every size the page is made for.
 //
 // KIVORA_CALC (default build/app/kivora-calc) is the native calculator; KIVORA_SITE_DIR (default
 // build-web/site) holds the site's data files it reads.
 import { spawnSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import * as esbuild from 'esbuild';
 import { assert, check, figures, finish, noConsoleErrors, openBrowser, textOf, viewports } from './harness.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
@@ -22,6 +26,59 @@ function runCalc(args) {
   assert.equal(run.status, 0, run.stderr);
   return JSON.parse(run.stdout);
 }
+
+// The core as the pages load it (web/src/core/api.ts bundled for Node), on the site's files.
+async function loadCore() {
+  const scratch = mkdtempSync(join(tmpdir(), 'kivora-attenuation-'));
+  try {
+    const out = join(scratch, 'api.mjs');
+    await esbuild.build({ entryPoints: [join(root, 'web/src/core/api.ts')], bundle: true, format: 'esm', platform: 'node', outfile: out, logLevel: 'warning' });
+    const api = await import(pathToFileURL(out).href);
+    const site = (path) => readFileSync(join(siteDir, path));
+    const factory = (await import(pathToFileURL(join(siteDir, api.coreFiles.module)).href)).default;
+    return api.createCore(factory, { coefficients: site(api.coreFiles.coefficients), qualities: site(api.coreFiles.qualities) },
+      site(api.coreFiles.module.replace(/\.mjs$/, '.wasm')));
+  } finally {
+    rmSync(scratch, { recursive: true, force: true });
+  }
+}
+
+await check('the curve through the boundary crosses a half and a quarter at the calculator\'s HVL1 and HVL2, and its own readings give back its beam', async () => {
+  const core = await loadCore();
+  for (const c of [{ kv: 60, angle: 12, inherent: 2.5, al: 0, cu: 0, waveform: 1 },
+    { kv: 90, angle: 12, inherent: 2.5, al: 2.5, cu: 0, waveform: 3 },
+    { kv: 120, angle: 15, inherent: 3, al: 1, cu: 0.1, waveform: 2 }]) {
+    const args = ['--kv', String(c.kv), '--angle', String(c.angle), '--inherent', String(c.inherent), '--cu', String(c.cu), '--waveform', String(c.waveform)];
+    const figures = runCalc([...args, '--al', String(c.al)]).beam;
+    const curve = core.attenuation(c);
+    assert.equal(curve.hvl1, figures.HVL1);
+    assert.equal(curve.hvl2, figures.HVL2);
+    assert.deepEqual([curve.aluminium[0], curve.transmission[0]], [0, 1]);
+    assert.ok(Math.abs(curve.aluminium[curve.aluminium.length - 1] - 20) < 1e-9);
+    for (let k = 1; k < curve.aluminium.length; ++k) {
+      assert.ok(curve.aluminium[k] > curve.aluminium[k - 1] && curve.aluminium[k] - curve.aluminium[k - 1] <= 0.1 + 1e-9);
+      assert.ok(curve.transmission[k] < curve.transmission[k - 1]);
+    }
+    const at = (t) => curve.transmission[curve.aluminium.indexOf(t)];
+    // Half a rounding step of 0.001 mm moves the transmission by at most ln 2 / HVL of it.
+    assert.ok(Math.abs(at(figures.HVL1) - 0.5) <= 0.5 * Math.LN2 / figures.HVL1 * 0.0005, `T(HVL1) = ${at(figures.HVL1)}`);
+    assert.ok(Math.abs(at(figures.HVL1 + figures.HVL2) - 0.25) <= 0.25 * Math.LN2 / figures.HVL2 * 0.001);
+    // Readings every 0.5 mm off the curve, in a dosimeter's unit.
+    const rows = [];
+    for (let k = 0; k < curve.aluminium.length && rows.length < 16; ++k)
+      if (Math.abs(curve.aluminium[k] * 2 - Math.round(curve.aluminium[k] * 2)) < 1e-9)
+        rows.push({ aluminium: String(curve.aluminium[k]), reading: String(37.5 * curve.transmission[k]) });
+    const evaluation = core.evaluateReadings({ ...c, al: 0 }, rows);
+    assert.equal(evaluation.rejection, null);
+    assert.ok(evaluation.hvl1 >= figures.HVL1 - 0.0005 && evaluation.hvl1 - figures.HVL1 < 0.01, `HVL1 ${evaluation.hvl1} for ${figures.HVL1}`);
+    const match = runCalc([...args, '--match-hvl1', String(evaluation.hvl1)]).beam;
+    assert.equal(evaluation.addedAluminium, match.MatchedAluminium);
+    assert.ok(Math.abs(evaluation.addedAluminium - c.al) < 0.1, `added Al ${evaluation.addedAluminium} for ${c.al}`);
+  }
+  // A beam not computed has no curve.
+  const refused = core.attenuation({ kv: 80, angle: 0, inherent: 2.5, al: 0, cu: 0, waveform: 1 });
+  assert.deepEqual([refused.aluminium.length, refused.hvl1], [0, 0]);
+});
 
 const { browser, open, errors } = await openBrowser();
 
