@@ -150,7 +150,7 @@ void AttenuationPanel::Redraw() {
     for (const Beam& beam : beams_) curves_.push_back(AttenuationOf(beam.beam));
     QChart& chart = *chart_->chart();
     // The curves are made afresh only when their number changes; they are added last beam first,
-    // so that the live one is drawn on top.
+    // so that the live one is drawn on top of them, and the readings after them all.
     if (lines_.size() != beams_.size()) {
         for (QAbstractSeries* series : chart.series())
             if (series != readings_ && series != readingsHalf_) {
@@ -169,6 +169,12 @@ void AttenuationPanel::Redraw() {
                 series->attachAxis(aluminiumAxis_);
                 series->attachAxis(transmissionAxis_);
             }
+        }
+        for (QScatterSeries* series : {readings_, readingsHalf_}) {
+            chart.removeSeries(series);
+            chart.addSeries(series);
+            series->attachAxis(aluminiumAxis_);
+            series->attachAxis(transmissionAxis_);
         }
     }
     for (std::size_t b = 0; b < beams_.size(); ++b) {
