@@ -126,6 +126,10 @@ AttenuationPanel::AttenuationPanel(std::shared_ptr<const CoefficientTable> table
     ShowEvaluation();
 }
 
+// QWidget's destructor hides the children, and a cell being edited then commits what was typed
+// in it: its change must not reach this panel, already destroyed by then.
+AttenuationPanel::~AttenuationPanel() { readingsTable_->disconnect(this); }
+
 void AttenuationPanel::Show(std::vector<Beam> beams) {
     beams_ = std::move(beams);
     if (isVisible())

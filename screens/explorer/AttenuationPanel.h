@@ -36,6 +36,7 @@ class AttenuationPanel : public QWidget {
 
     explicit AttenuationPanel(std::shared_ptr<const CoefficientTable> table,
                               QWidget* parent = nullptr);
+    ~AttenuationPanel() override;
 
     // The beams drawn, the live one first; the readings are matched on the first one's tube.
     // While the panel is hidden nothing is computed until it is shown.

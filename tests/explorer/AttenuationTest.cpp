@@ -92,6 +92,7 @@ class AttenuationTest : public QObject {
     void readingsThatGiveNoHvl1SayWhy();
     void theMatchFollowsTheLiveTube();
     void englishHasNoJapanese();
+    void closingWhileAReadingIsTypedReachesNoDestroyedPanel();
 
   private:
     std::shared_ptr<const CoefficientTable> table_;
@@ -302,6 +303,22 @@ void AttenuationTest::englishHasNoJapanese() {
     Type(explorer, {{"1", "10"}});
     QCOMPARE(Result(explorer).text(),
              "Enter the reading with 0 mm Al: the others are taken relative to it");
+}
+
+// A reading typed and not yet committed is committed as its editor goes with the window: that
+// change must not reach the panel, destroyed by then (the sanitized build reports a call into it).
+void AttenuationTest::closingWhileAReadingIsTypedReachesNoDestroyedPanel() {
+    auto* explorer = new BeamExplorer(table_);
+    OpenTab(*explorer);
+    QApplication::setActiveWindow(explorer);
+    QVERIFY(QTest::qWaitForWindowExposed(explorer));
+    Type(*explorer, {{"0", "10"}});
+    auto* readings = explorer->findChild<QTableWidget*>("TransmissionReadings");
+    readings->setCurrentCell(1, 0);
+    readings->editItem(readings->item(1, 0));
+    QTRY_VERIFY(readings->focusWidget() && readings->focusWidget() != readings);
+    QTest::keyClicks(readings->focusWidget(), "2");
+    delete explorer;
 }
 
 QTEST_MAIN(AttenuationTest)
