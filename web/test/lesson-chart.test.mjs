@@ -3,7 +3,8 @@
 // sets and under the real one, the outline's heights and its cuts at the frame, the axes' texts
 // kept clear of the frame, and a sharp picture at a larger scale and pixel ratio.
 import assert from 'node:assert/strict';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { copyFileSync, existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -12,6 +13,8 @@ import * as esbuild from 'esbuild';
 import { launchBrowser, serveFolder } from './browser.mjs';
 
 const web = resolve(dirname(fileURLToPath(import.meta.url)), '..');
+const root = resolve(web, '..');
+const calc = resolve(root, process.env.KIVORA_CALC ?? 'build/app/kivora-calc');
 
 let folder;
 let server;
@@ -34,10 +37,10 @@ before(async () => {
   writeFileSync(join(folder, 'index.html'), `<!doctype html><meta charset="utf-8">
 <link rel="icon" href="data:,"><body style="margin:0"><script src="chart.js"></script><script>
 window.fakeNow = 0;
-window.make = (options, fakeClock) => {
+window.make = (options, fakeClock, interval = 5) => {
   document.body.replaceChildren();
   window.done = 0;
-  const pace = fakeClock ? { interval: 5, now: () => window.fakeNow } : undefined;
+  const pace = fakeClock ? { interval, now: () => window.fakeNow } : undefined;
   window.chart = lessonChart.createLessonChart({ font: { family: 'IPAPGothic', pixelSize: 21 }, ...options, pace });
   document.body.append(window.chart.element);
   return { width: window.chart.element.width, height: window.chart.element.height, css: window.chart.element.style.width };
@@ -133,6 +136,16 @@ describe('the fill', () => {
     await page.close();
   });
 
+  test('at a pace of 0 ms every bar is drawn at the first frame, the clock standing still', async () => {
+    const { page } = await openPage();
+    await page.evaluate((wide) => { window.fakeNow = 0; make(wide, true, 0); }, wide);
+    await page.evaluate(`chart.fill('EnergyFluence', ${flat(1)}, 2, () => { window.done += 1; })`);
+    await page.evaluate(() => frames());
+    assert.equal(await barsShown(page), 299);
+    assert.deepEqual(await page.evaluate(() => [chart.filling(), window.done]), [false, 1]);
+    await page.close();
+  });
+
   test('stopFill keeps the bars drawn and never calls done; the chart can fill again', async () => {
     const { page } = await openPage();
     await page.evaluate((wide) => make(wide, true), wide);
@@ -194,6 +207,8 @@ describe('the outline', () => {
         full: [at(20, -1, 100), at(20, 0, 100), at(20, 1, 100), at(20, 2, 100)],
         // Above the frame's top side nothing of the bin beyond the top shows.
         beyond: [at(30, -1, 100), at(30, -3, 100), at(30, 0, 100), at(30, 2, 100)],
+        // Nor of the risers that lead up to it and down from it.
+        risers: [1000 + 15 * 29 + 7.5, 1000 + 15 * 30 + 7.5].map((x) => rgb(g.px(x), g.py(100) - 3)),
         // Bins of 0, not a number and below the base line lie on the base line, under the frame.
         flatBins: [5, 40, 50].map((i) => [at(i, 0, 2100), at(i, -1, 2100)]),
         // The part of the chart below the base line stays white.
@@ -203,6 +218,7 @@ describe('the outline', () => {
     assert.deepEqual(seen.half, [white, red, red, white]);
     assert.deepEqual(seen.full, [white, black, black, white]);
     assert.deepEqual(seen.beyond, [white, white, black, white]);
+    assert.deepEqual(seen.risers, [white, white]);
     for (const [onBase, above] of seen.flatBins) {
       assert.deepEqual(onBase, black);
       assert.deepEqual(above, white);
@@ -350,4 +366,49 @@ describe('scale and pixel ratio', () => {
     assert.equal(await page.evaluate(() => window.done), 1);
     await page.close();
   });
+});
+
+// The desktop's pictures of two charts at the lesson's default beam (100 kV, 12°, 2.5 mm Al,
+// constant potential): the spectrum step filled, and the summary's photon fluence. Right of the
+// frame's left side and down to its base line there is no text, so there the canvas must match
+// the picture pixel for pixel: border, grid, bars, outline and frame.
+describe('beside the desktop', { skip: !existsSync(calc) && 'no kivora-calc to give the bins' }, () => {
+  const charts = [
+    ['the spectrum step, filled', 'SpectrumStep', { left: 24, top: 16, width: 609, height: 441 },
+      `chart.drawAxes('PhotonFluence'); chart.drawOutline('PhotonFluence', bins, plotMax);
+       chart.fill('PhotonFluence', bins, plotMax, () => { window.done += 1; }); window.fakeNow = 5000;`],
+    ['the summary', 'SummaryWindow', { left: 72, top: 40, width: 545, height: 289 },
+      `chart.drawSummary('PhotonFluence', bins, plotMax);`],
+  ];
+  for (const [name, shot, place, draw] of charts)
+    test(name, async () => {
+      copyFileSync(join(root, 'docs/screenshots', `${shot}.png`), join(folder, `${shot}.png`));
+      const fluence = JSON.parse(execFileSync(calc, ['--bins'], { encoding: 'utf8' })).bins.Fluence;
+      const { page } = await openPage();
+      await page.evaluate((place) => make({ width: place.width, height: place.height, scale: 1 }, true), place);
+      const differing = await page.evaluate(async (fluence, shot, place, draw) => {
+        window.bins = Float64Array.from([0, ...fluence]);
+        window.plotMax = Math.max(...fluence);
+        (0, eval)(draw);
+        await frames(2);
+        const picture = new Image();
+        picture.src = `${shot}.png`;
+        await picture.decode();
+        const crop = document.createElement('canvas');
+        crop.width = place.width;
+        crop.height = place.height;
+        crop.getContext('2d').drawImage(picture, place.left, place.top, place.width, place.height, 0, 0, place.width, place.height);
+        const g = geometry(2);
+        const [x0, y1] = [g.px(1000), g.py(2100) + 1];
+        const desktop = crop.getContext('2d').getImageData(x0, 0, place.width - x0, y1 + 1).data;
+        const ours = chart.element.getContext('2d').getImageData(x0, 0, place.width - x0, y1 + 1).data;
+        const differing = [];
+        for (let k = 0; k < ours.length; k += 4)
+          if (ours[k] !== desktop[k] || ours[k + 1] !== desktop[k + 1] || ours[k + 2] !== desktop[k + 2])
+            differing.push([x0 + ((k / 4) % (place.width - x0)), Math.floor(k / 4 / (place.width - x0))]);
+        return differing;
+      }, fluence, shot, place, draw);
+      assert.deepEqual(differing.slice(0, 10), [], `${differing.length} pixels differ`);
+      await page.close();
+    });
 });

@@ -30,7 +30,7 @@ export type Quantity = 'PhotonFluence' | 'EnergyFluence' | 'AirKerma' | 'WaterDo
 export const kBarInterval = 5;
 
 export interface FillPace {
-  interval: number; // ms per bar
+  interval: number; // ms per bar; 0 fills at once
   now(): number;    // ms
 }
 
@@ -174,8 +174,9 @@ class CanvasLessonChart implements LessonChart {
   // Bars fall due by time: after t ms, t / interval of them, drawn a frame's worth at a time.
   private fillStep(run: RunningFill): void {
     if (this.fillRun !== run) return;
+    // A pace of 0 ms draws every bar at the first frame.
     const elapsed = this.pace.now() - run.start;
-    const due = Math.min(BinCount, FirstDrawnBin - 1 + Math.floor(elapsed / this.pace.interval));
+    const due = this.pace.interval > 0 ? Math.min(BinCount, FirstDrawnBin - 1 + Math.floor(elapsed / this.pace.interval)) : BinCount;
     const bars = run.bars;
     if (bars.upTo < due) {
       this.painter.lineWidth = 1;
