@@ -58,6 +58,8 @@ export interface LessonChart {
   // Clears the chart, then the summary's axes of the quantity and, if plotMax (its largest bin)
   // scales a chart, all its bars at once under a thin light red outline.
   drawSummary(quantity: Quantity, bins: Float64Array, plotMax: number): void;
+  // Draws what the chart holds again at the scale, for the screen's pixel ratio as it now stands
+  // (a zoom of the page or a move to another screen changes it; the page refits on the resize).
   setScale(scale: number): void;
   // The texts drawn since the last clear, in order.
   drawnTexts(): string[];
