@@ -352,6 +352,35 @@ describe('scale and pixel ratio', () => {
     await page.close();
   });
 
+  // Everything scales with the lesson, but lines keep their pixels when it is shrunk, as on the
+  // desktop: the border and the frame are 2 pixels wide at any scale up to 1.
+  const sizes = [
+    // scale, ratio, canvas width, border and frame in device pixels
+    [1, 1, 1204, 2],
+    [0.5, 1, 602, 2],
+    [2, 1, 2408, 4],
+    [0.5, 2, 1204, 4],
+    [1.5, 2, 3612, 6],
+  ];
+  test('the canvas, its border and its lines at each scale and pixel ratio', async () => {
+    for (const [scale, ratio, width, line] of sizes) {
+      const { page } = await openPage(ratio);
+      await page.evaluate((scale) => make({ width: 1204, height: 504, scale }, true), scale);
+      await page.evaluate(`chart.drawOutline('PhotonFluence', ${flat(4)}, 8)`);
+      const seen = await page.evaluate((line) => {
+        const g = geometry(line);
+        const y = g.py(1500);
+        let border = 0;
+        while (rgb(border, y).join() !== '255,255,255') ++border;
+        let frame = 0;
+        while (rgb(g.px(1000) + frame, y).join() === '0,0,0') ++frame;
+        return { width: chart.element.width, border, frame };
+      }, line);
+      assert.deepEqual(seen, { width, border: line, frame: line }, `scale ${scale}, ratio ${ratio}`);
+      await page.close();
+    }
+  });
+
   test('setScale draws what the chart holds again at the new size, a fill under way included', async () => {
     const { page } = await openPage();
     await page.evaluate(() => make({ width: 602, height: 252, scale: 1 }, true));
