@@ -173,6 +173,10 @@ BeamExplorer::BeamExplorer(std::shared_ptr<const CoefficientTable> table, QWidge
     lowerLeft_ = new QTabWidget(this);
     lowerLeft_->setObjectName("LowerLeftTabs");
     lowerLeft_->setDocumentMode(true);
+    // Every tab in sight: in English their names are wider than the column, and a tab behind a
+    // scroll button is one a student never finds.
+    lowerLeft_->setUsesScrollButtons(false);
+    lowerLeft_->setElideMode(Qt::ElideRight);
     lowerLeft_->addTab(waveform_, tr("整流波形"));
     lowerLeft_->addTab(MakeQualityComparison(), tr("基準線質との比較"));
     lowerLeft_->addTab(MakeDosePanel(), tr("出力と線量"));

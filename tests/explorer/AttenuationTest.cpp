@@ -285,7 +285,7 @@ void AttenuationTest::englishHasNoJapanese() {
     BeamExplorer explorer(table_);
     OpenTab(explorer);
     auto* tabs = explorer.findChild<QTabWidget*>("LowerLeftTabs");
-    QCOMPARE(tabs->tabText(tabs->indexOf(&Panel(explorer))), "Attenuation curve");
+    QCOMPARE(tabs->tabText(tabs->indexOf(&Panel(explorer))), "Attenuation");
     QVERIFY2(!HasJapanese(Result(explorer).text()), qPrintable(Result(explorer).text()));
     const QChart* chart = explorer.findChild<QChartView*>("AttenuationChart")->chart();
     for (const QAbstractAxis* axis : chart->axes())

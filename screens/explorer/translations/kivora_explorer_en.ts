@@ -184,7 +184,7 @@
     </message>
     <message>
         <source>基準線質との比較</source>
-        <translation>Comparison with the standard quality</translation>
+        <translation>vs. standard quality</translation>
     </message>
     <message>
         <source>RQR 一覧…</source>
@@ -316,7 +316,7 @@
     </message>
     <message>
         <source>減弱曲線</source>
-        <translation>Attenuation curve</translation>
+        <translation>Attenuation</translation>
     </message>
 </context>
 <context>

@@ -47,7 +47,7 @@ const catalogue = {
     ja: '管球: 典型的な管球（一般撮影装置の実測出力の調査による。%1 kV で %2 µGy/mAs、1 m）',
     en: 'Tube: a typical tube (from a survey of measured outputs of radiographic units: %2 µGy/mAs at %1 kV, 1 m)',
   },
-  attenuationPanel: { ja: '減弱曲線', en: 'Attenuation curve' },
+  attenuationPanel: { ja: '減弱曲線', en: 'Attenuation' },
   attenuationAluminium: { ja: '付加 Al [mm]', en: 'Added Al [mm]' },
   attenuationAxis: { ja: '空気カーマ透過率', en: 'Air kerma transmission' },
   attenuationKey: {
@@ -66,7 +66,7 @@ const catalogue = {
   waveformVoltage: { ja: '管電圧', en: 'Tube voltage' },
   phaseAxis: { ja: '電源の位相 [度]', en: 'Mains phase [degrees]' },
   voltageAxis: { ja: '管電圧 / ピーク', en: 'Voltage / peak' },
-  qualityPanel: { ja: '基準線質との比較', en: 'Comparison with the standard quality' },
+  qualityPanel: { ja: '基準線質との比較', en: 'vs. standard quality' },
   quality: { ja: '基準線質', en: 'Standard quality' },
   none: { ja: 'なし', en: 'None' },
   qualityTable: { ja: 'RQR 一覧', en: 'RQR table' },
