@@ -148,9 +148,13 @@ BeamExplorer::BeamExplorer(std::shared_ptr<const CoefficientTable> table, QWidge
     figures_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     figures_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     figures_->verticalHeader()->setDefaultSectionSize(figures_->fontMetrics().height() + 6);
-    QStringList captions;
-    for (int row = 0; row < FigureCount; ++row) captions << FigureCaption(Figure(row));
-    figures_->setVerticalHeaderLabels(captions);
+    for (int row = 0; row < FigureCount; ++row) {
+        auto* caption = new QTableWidgetItem(FigureHeader(Figure(row)));
+        caption->setToolTip(FigureCaption(Figure(row)));
+        figures_->setVerticalHeaderItem(row, caption);
+    }
+    auto* perReferenceFluence = new QLabel(PerReferenceFluenceNote(), this);
+    perReferenceFluence->setObjectName("PerReferenceFluenceNote");
 
     status_ = new QLabel(this);
     status_->setObjectName("Status");
@@ -164,6 +168,7 @@ BeamExplorer::BeamExplorer(std::shared_ptr<const CoefficientTable> table, QWidge
     right->addWidget(spectrum_, 1);
     right->addWidget(readout_);
     right->addWidget(figures_);
+    right->addWidget(perReferenceFluence);
     auto* left = new QVBoxLayout;
     left->addWidget(MakeConditions());
     left->addWidget(MakeComparison());

@@ -93,7 +93,24 @@ QString WarningText(const Message& warning) {
     return QString::fromStdString(WordMessage(warning, ExplorerLanguage()));
 }
 
+bool PerReferenceFluence(Figure figure) {
+    return figure == Figure::EnergyFluence || figure == Figure::AirKerma ||
+           figure == Figure::Exposure || figure == Figure::WaterDose;
+}
+
 QString FigureCaption(Figure figure) {
+    return PerReferenceFluence(figure) ? FigureName(figure) + Texts::tr("（10⁸ 光子/cm² あたり）")
+                                       : FigureName(figure);
+}
+
+QString FigureHeader(Figure figure) {
+    return PerReferenceFluence(figure) ? FigureName(figure) + QStringLiteral(" ※")
+                                       : FigureName(figure);
+}
+
+QString PerReferenceFluenceNote() { return Texts::tr("※ 10⁸ 光子/cm² あたり"); }
+
+QString FigureName(Figure figure) {
     switch (figure) {
         case Figure::MeanEnergy:
             return Texts::tr("平均エネルギー [keV]");
@@ -108,13 +125,13 @@ QString FigureCaption(Figure figure) {
         case Figure::Fluence:
             return Texts::tr("全フルエンス Φ [1/cm²]");
         case Figure::EnergyFluence:
-            return Texts::tr("全エネルギーフルエンス Ψ [keV/cm²]（10⁸ 光子/cm² あたり）");
+            return Texts::tr("全エネルギーフルエンス Ψ [keV/cm²]");
         case Figure::AirKerma:
-            return Texts::tr("空気カーマ Ka [Gy]（10⁸ 光子/cm² あたり）");
+            return Texts::tr("空気カーマ Ka [Gy]");
         case Figure::Exposure:
-            return Texts::tr("照射線量 X [C/kg]（10⁸ 光子/cm² あたり）");
+            return Texts::tr("照射線量 X [C/kg]");
         case Figure::WaterDose:
-            return Texts::tr("水吸収線量 Dw [Gy]（10⁸ 光子/cm² あたり）");
+            return Texts::tr("水吸収線量 Dw [Gy]");
         case Figure::RelativeOutput:
             return Texts::tr("1 mAs あたりの相対出力（固定1 = 1）");
         case Figure::OutputPerMas:

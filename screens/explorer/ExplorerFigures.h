@@ -56,6 +56,14 @@ inline constexpr int FigureCount = int(Figure::OutputPerMas) + 1;
 
 // The row's caption with its unit.
 QString FigureCaption(Figure figure);
+// The figure's name and unit, without what it is per.
+QString FigureName(Figure figure);
+// Whether the figure is a total of the spectrum normalised to 10⁸ photons/cm².
+bool PerReferenceFluence(Figure figure);
+// The figures table's row header: the name, marked ※ where it is per 10⁸ photons/cm², which the
+// note under the table says once, so that the beams' columns keep room for their numbers.
+QString FigureHeader(Figure figure);
+QString PerReferenceFluenceNote();
 
 // The column of a beam, one text per row: energies to 0.1 keV, half-value layers to 0.001 mm Al,
 // the homogeneity coefficient to 0.001, the totals as the summary shows them, the output per mAs

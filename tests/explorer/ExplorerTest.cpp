@@ -703,7 +703,11 @@ void ExplorerTest::copiedFiguresAreTheTable() {
     for (int row = 0; row < FigureCount; ++row) {
         const QStringList cells = lines[row + 1].split('\t');
         QCOMPARE(cells.size(), table.columnCount() + 1);
-        QCOMPARE(cells[0], table.verticalHeaderItem(row)->text());
+        // The copy names each figure in full: what the table's header marks ※ and its note
+        // says once.
+        const QTableWidgetItem* header = table.verticalHeaderItem(row);
+        QCOMPARE(cells[0], header->toolTip());
+        QCOMPARE(header->text().endsWith(u" ※"), cells[0].endsWith(u"（10⁸ 光子/cm² あたり）"));
         for (int c = 0; c < table.columnCount(); ++c)
             QCOMPARE(cells[c + 1], table.item(row, c)->text());
     }

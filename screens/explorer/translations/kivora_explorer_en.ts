@@ -287,20 +287,16 @@
         <translation>Tube: calibrated from a reading (%1: %3 µGy/mAs at %4 cm, %2)</translation>
     </message>
     <message>
-        <source>全エネルギーフルエンス Ψ [keV/cm²]（10⁸ 光子/cm² あたり）</source>
-        <translation>Total energy fluence Ψ [keV/cm²] per 10⁸ photons/cm²</translation>
+        <source>全エネルギーフルエンス Ψ [keV/cm²]</source>
+        <translation>Total energy fluence Ψ [keV/cm²]</translation>
     </message>
     <message>
-        <source>空気カーマ Ka [Gy]（10⁸ 光子/cm² あたり）</source>
-        <translation>Air kerma Ka [Gy] per 10⁸ photons/cm²</translation>
+        <source>（10⁸ 光子/cm² あたり）</source>
+        <translation> per 10⁸ photons/cm²</translation>
     </message>
     <message>
-        <source>照射線量 X [C/kg]（10⁸ 光子/cm² あたり）</source>
-        <translation>Exposure X [C/kg] per 10⁸ photons/cm²</translation>
-    </message>
-    <message>
-        <source>水吸収線量 Dw [Gy]（10⁸ 光子/cm² あたり）</source>
-        <translation>Dose to water Dw [Gy] per 10⁸ photons/cm²</translation>
+        <source>※ 10⁸ 光子/cm² あたり</source>
+        <translation>※ per 10⁸ photons/cm²</translation>
     </message>
     <message>
         <source>出力 [µGy/mAs]（1 m）</source>
