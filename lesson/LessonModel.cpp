@@ -26,8 +26,8 @@ struct WindowRow {
 
 const std::vector<WindowRow>& Windows() {
     static const std::vector<WindowRow> windows = {
-        {.window = "Form1", .entry = "Command1", .next = "Command1", .end = "Command2"},
         {.window = "Form14", .entry = "Command1", .next = "Command1", .end = "Command2"},
+        {.window = "Form1", .entry = "Command1", .next = "Command1", .end = "Command2"},
         {.window = "Form9", .entry = "Command1", .next = "Command1"},
         // The conditions are what the student sets first, on a fresh window and on a later pass.
         {.window = "Form2",

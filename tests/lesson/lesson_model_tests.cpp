@@ -412,7 +412,8 @@ TEST_F(LessonModelTest, ButtonsThatLeaveAWindowAskForItsMove) {
         const char* control;
         Move move;
     } cases[] = {
-        {"Form1", "Command1", {MoveKind::GoOn, "Form14"}},
+        {"Form14", "Command1", {MoveKind::GoOn, "Form1"}},
+        {"Form1", "Command1", {MoveKind::GoOn, "Form9"}},
         {"Form1", "Command2", {MoveKind::EndProgram}},
         {"Form2", "Command4", {MoveKind::GoOn, "Form12"}},
         {"Form2", "Command2", {MoveKind::EndProgram}},

@@ -57,7 +57,7 @@ TEST(LessonRoute, EveryMoveLeadsToAWindowOfTheLesson) {
 TEST(LessonRoute, ForwardButtonsWalkTheStepsInOrder) {
     std::vector<std::string> walked;
     std::vector<std::string> prepared;
-    for (const char* window = "Form1"; window;) {
+    for (const char* window = "Form14"; window;) {
         walked.push_back(window);
         const Move next = RouteOf(window)->next;
         if (next.prepared) prepared.push_back(next.prepared);
@@ -65,7 +65,7 @@ TEST(LessonRoute, ForwardButtonsWalkTheStepsInOrder) {
         ASSERT_LT(walked.size(), 20u) << "the forward buttons go round in a circle";
     }
     EXPECT_EQ(walked,
-              (std::vector<std::string>{"Form1", "Form14", "Form9", "Form2", "Form12", "Form10",
+              (std::vector<std::string>{"Form14", "Form1", "Form9", "Form2", "Form12", "Form10",
                                         "Form5", "Form4", "Form11", "Form7", "Form8"}));
     EXPECT_EQ(prepared, (std::vector<std::string>{"Form5", "Form4", "Form7", "Form8"}));
 }
@@ -91,19 +91,19 @@ TEST(LessonRoute, CloseBoxesReturnWhereTheyAlwaysHave) {
         const char* window;
         Move closeBox;
     } cases[] = {
-        {"Form1", {MoveKind::EndProgram}},
         {"Form14", {MoveKind::EndProgram}},
-        {"Form9", {MoveKind::ShowAgain, "Form14"}},
-        {"Form2", {MoveKind::ShowAgain, "Form14"}},
-        {"Form12", {MoveKind::ShowAgain, "Form14"}},
+        {"Form1", {MoveKind::EndProgram}},
+        {"Form9", {MoveKind::ShowAgain, "Form1"}},
+        {"Form2", {MoveKind::ShowAgain, "Form1"}},
+        {"Form12", {MoveKind::ShowAgain, "Form1"}},
         {"Form10", {MoveKind::ShowAgain, "Form12"}},
         // The air kerma step hides before the overview shows.
-        {"Form5", {MoveKind::HideAndShowAgain, "Form14"}},
+        {"Form5", {MoveKind::HideAndShowAgain, "Form1"}},
         {"Form4", {MoveKind::ShowAgain, "Form5"}},
         // The water dose introduction's close box goes on, as its button does.
         {"Form11", {MoveKind::GoOn, "Form7"}},
         {"Form7", {MoveKind::ShowAgain, "Form4"}},
-        {"Form8", {MoveKind::BackToOverview, "Form14"}},
+        {"Form8", {MoveKind::BackToOverview, "Form1"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RouteOf(c.window)->closeBox, c.closeBox) << c.window;
