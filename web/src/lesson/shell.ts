@@ -62,7 +62,13 @@ export class PageShell implements FlowShell {
       ok.addEventListener('click', dismiss);
       box.addEventListener('keydown', (event) => {
         if (event.key === 'Tab') event.preventDefault();
-        if (event.key === 'Escape') dismiss();
+        if (event.key !== 'Enter' && event.key !== ' ' && event.key !== 'Escape') return;
+        event.preventDefault();
+        // The key's release must not reach the control the focus goes back to: Space would
+        // press that button again.
+        document.addEventListener('keyup', (up) => { up.preventDefault(); up.stopPropagation(); },
+          { capture: true, once: true });
+        dismiss();
       });
     });
   }
