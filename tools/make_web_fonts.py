@@ -19,6 +19,8 @@ import shutil
 import subprocess
 import sys
 
+import logging
+
 from fontTools import subset
 from fontTools.ttLib import TTFont
 
@@ -65,13 +67,10 @@ def source_texts():
 def font_file(family, bold):
     """The file fontconfig gives for the family, or None when it gives another family."""
     pattern = f"{family}:weight=bold" if bold else family
-    out = subprocess.run(["fc-match", "-f", "%{family[0]}\t%{file}\t%{index}\t%{weight}", pattern],
+    out = subprocess.run(["fc-match", "-f", "%{family[0]}\t%{file}\t%{index}", pattern],
                          capture_output=True, text=True, check=True).stdout
-    name, path, index, weight = out.split("\t")
-    if name != family:
-        return None
-    # A family without a bold face: the browser thickens the regular one, as Qt does.
-    if bold and int(weight) < 150:
+    name, path, index = out.split("\t")
+    if name.casefold() != family.casefold():
         return None
     return pathlib.Path(path), int(index or 0)
 
@@ -82,6 +81,7 @@ def package_of(path):
 
 
 def main():
+    logging.getLogger("fontTools").setLevel(logging.ERROR)  # tables it drops, by name
     if len(sys.argv) != 3:
         sys.exit("usage: make_web_fonts.py TABLES.json OUTDIR")
     tables = json.loads(pathlib.Path(sys.argv[1]).read_text(encoding="utf-8"))
@@ -101,7 +101,8 @@ def main():
     packages = set()
     for family, bold in sorted(found):
         located = font_file(family, bold)
-        if not located:
+        # A family without a bold face of its own: the browser thickens the plain one, as Qt does.
+        if not located or (bold and located == font_file(family, False)):
             continue
         path, index = located
         font = TTFont(path, fontNumber=index, lazy=False)

@@ -63,7 +63,9 @@ async function picture(page, window) {
   pictured.add(window);
   mkdirSync(shots, { recursive: true });
   const element = await page.$(`#stage [data-window="${window}"]:not([hidden])`);
-  await element.screenshot({ path: join(shots, `${window}.png`) });
+  // Named by role, as the desktop's pictures in docs/screenshots are.
+  const role = await element.evaluate((e) => e.dataset.role);
+  await element.screenshot({ path: join(shots, `${role}.png`) });
 }
 
 // Opens a note beside its window and closes it again (by its own button or its close box): the

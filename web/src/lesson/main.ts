@@ -94,6 +94,8 @@ async function main(): Promise<void> {
     layOut();
   });
   await flow.start();
+  // Ready once the first window's fonts have come: until then its texts are not drawn.
+  await document.fonts.ready;
   document.body.dataset.ready = 'true';
   // For tests and the benchmark: the flow, to read which windows are on the screen.
   (window as unknown as { lesson: LessonFlow }).lesson = flow;

@@ -43,6 +43,7 @@ export interface ControlTable {
   sendToBack: boolean;
   tooltip: string;
   picture: string;
+  twips: { left: number; top: number; width: number; height: number; toX: number; toY: number };
   px: PixelRect;                // in its container
   resolvedFont: ResolvedFont;
   ends?: { x1: number; y1: number; x2: number; y2: number };

@@ -95,6 +95,7 @@ export class LessonWindow {
     this.element = document.createElement('section');
     this.element.className = 'lesson-window';
     this.element.dataset.window = table.name;
+    this.element.dataset.role = table.role;
     this.element.setAttribute('role', 'dialog');
     this.element.setAttribute('aria-label', table.caption.trim() || table.name);
     this.element.hidden = true;
@@ -216,13 +217,11 @@ export class LessonWindow {
   private titleBar(): HTMLElement {
     const bar = document.createElement('header');
     bar.className = 'title-bar';
-    if (this.table.name === 'Form2') {
-      const icon = document.createElement('img');
-      icon.src = 'icon.svg';
-      icon.alt = '';
-      icon.className = 'icon';
-      bar.append(icon);
-    }
+    const icon = document.createElement('img');
+    icon.src = 'icon.svg';
+    icon.alt = '';
+    icon.className = 'icon';
+    bar.append(icon);
     const caption = document.createElement('span');
     caption.className = 'caption';
     caption.textContent = this.table.caption;
@@ -243,6 +242,8 @@ export class LessonWindow {
     element.dataset.control = control.name;
     element.classList.add('control', `kind-${control.kind}`);
     if (control.kind !== 'Line') place(element, control);
+    // A label without a width of its own is as wide as whatever text it is given.
+    if (control.kind === 'Label' && control.twips.width === 0) element.style.width = 'auto';
     applyFont(element, control.resolvedFont);
     if (control.tooltip) element.title = control.tooltip;
     element.hidden = !control.visible;
