@@ -24,6 +24,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "core/BeamQuality.h"
@@ -79,12 +80,15 @@ another file. The JSON names the table and its SHA-256 under "provenance"
 four binned quantities, after a header row that names them with their units.
 
 --batch FILE (- for standard input) reads a comma-separated file whose header
-names some of kv, angle, inherent, al, cu and waveform, in any case, quoted or
-not; each further line is one condition, the options on the command line
-giving the columns it lacks. Each computed line writes one JSON object on one
-line; with --format csv the output is one table under one header: a row for
-each line, with its line number, its conditions, totals and beam figures (with
---bins, a row for each of its bins, with the energy and the binned quantities).
+names some of kv, angle, inherent, al, cu, waveform, mas and distance, in any
+case, quoted or not; each further line is one condition, the options on the
+command line giving the columns it lacks (an empty mas or distance too). Each
+computed line writes one JSON object on one line; with --format csv the output
+is one table under one header: a row for each line, with its line number, its
+conditions, totals, beam figures and output per mAs at 1 m (AirKermaPerMas_uGy);
+with an mAs (--mas or a mas column) the mAs, the distance and the air kerma,
+exposure and dose to water there (empty on a line without an mAs); with --bins,
+a row for each of its bins, with the energy and the binned quantities.
 A refused line is reported on stderr with its number; the others are computed.
 
 --match-hvl1 MM finds the added aluminium (0 to 20 mm) that gives the beam of
@@ -121,6 +125,9 @@ reader that closes the pipe early ends the program quietly by SIGPIPE, as other 
 struct Condition {
     ConditionTexts typed;
     std::string waveform = "1";
+    // A batch's own mAs and distance for its line; empty or absent, the options' hold.
+    std::string mas;
+    std::string distance;
 };
 
 struct Options {
@@ -175,6 +182,8 @@ constexpr const char* WaveformOption = "--waveform";
 // Where a condition's text lives, by its option's name; nullptr for another name.
 std::string* ConditionText(Condition& condition, std::string_view option) {
     if (option == WaveformOption) return &condition.waveform;
+    if (option == "--mas") return &condition.mas;
+    if (option == "--distance") return &condition.distance;
     for (const NumberOption& number : NumberOptions)
         if (option == number.name) return &(condition.typed.*number.text);
     return nullptr;
@@ -325,6 +334,26 @@ DoseOptions ReadDoseOptions(const Options& options) {
     return dose;
 }
 
+// The dose options of a batch's line: its own mAs and distance where it has them, the options'
+// elsewhere; or why they cannot be read.
+std::variant<DoseOptions, std::string> LineDose(const Condition& condition, DoseOptions dose) {
+    const auto positive = [](const std::string& text) -> std::optional<double> {
+        const std::optional<double> value = ReadWholeNumber(text);
+        return value && *value > 0 && std::isfinite(*value) ? value : std::nullopt;
+    };
+    if (!condition.mas.empty()) {
+        dose.mas = positive(condition.mas);
+        if (!dose.mas) return "mas: '" + condition.mas + "' is not a number above 0";
+    }
+    if (!condition.distance.empty()) {
+        const std::optional<double> distance = positive(condition.distance);
+        if (!distance) return "distance: '" + condition.distance + "' is not a number above 0";
+        if (!dose.mas) return "distance: needs an mAs (a mas column or --mas)";
+        dose.distance = *distance;
+    }
+    return dose;
+}
+
 // The tube the output is computed with: the typical one, or one calibrated from the reading given
 // on this beam's tube at the reading's voltage. Nothing when the reading's beam cannot be
 // computed.
@@ -447,7 +476,7 @@ std::string BinCells(const QuantityState& state, int i) {
     return out;
 }
 
-std::string JoinedColumns(std::initializer_list<std::span<const char* const>> groups) {
+std::string JoinedColumns(const std::vector<std::span<const char* const>>& groups) {
     std::string out;
     for (const auto& group : groups)
         for (const char* column : group) out += out.empty() ? column : std::string(",") + column;
@@ -484,23 +513,48 @@ constexpr const char* ConditionColumns[] = {
     "EffectiveEnergy_keV",
 };
 
-std::string BatchCsvHeader(bool bins) {
-    return bins ? JoinedColumns({ConditionColumns, BinColumns}) : JoinedColumns({ConditionColumns});
+// The beam's output per mAs at 1 m; when an mAs is asked for (by --mas or a mas column), the
+// air kerma, exposure and dose to water free in air at the distance, empty on a line without one.
+constexpr const char* OutputColumns[] = {"AirKermaPerMas_uGy"};
+constexpr const char* DoseColumns[] = {"mAs", "Distance_cm", "AirKermaAtDistance_Gy",
+                                       "ExposureAtDistance_C_per_kg", "WaterDoseAtDistance_Gy"};
+
+std::string BatchCsvHeader(bool bins, bool doses) {
+    std::vector<std::span<const char* const>> groups{ConditionColumns, OutputColumns};
+    if (doses) groups.push_back(DoseColumns);
+    if (bins) groups.push_back(BinColumns);
+    return JoinedColumns(groups);
 }
 
+// What a batch's CSV row says of the beam's output.
+struct OutputCells {
+    double perMas = 0;                // µGy/mAs at 1 m
+    std::optional<DoseOptions> dose;  // the dose columns exist
+    std::optional<BeamDose> at;       // this line's doses, when it has an mAs
+};
+
 std::string BatchCsvRows(int line, const ChainOutcome& outcome, const QuantityState& state,
-                         bool bins) {
+                         bool bins, const OutputCells& output) {
     const SpectrumConditions& c = outcome.Conditions;
     const BeamQuality beam = MeasureBeamQuality(state);
     std::string row = std::to_string(line);
     // Adding 0.0 turns a typed -0 into 0.
-    for (const double value :
-         {c.TubeVoltage + 0.0, c.TargetAngle + 0.0, c.InherentFiltration + 0.0,
-          c.AddedAluminium + 0.0, c.AddedCopper + 0.0,
-          static_cast<double>(static_cast<int>(state.Rectification)), state.TotalFluence,
-          state.TotalEnergyFluence, state.TotalAirKerma, state.Exposure, state.TotalWaterDose,
-          beam.MeanEnergy, beam.HVL1, beam.HVL2, beam.Homogeneity, beam.EffectiveEnergy})
+    for (const double value : {c.TubeVoltage + 0.0, c.TargetAngle + 0.0, c.InherentFiltration + 0.0,
+                               c.AddedAluminium + 0.0, c.AddedCopper + 0.0,
+                               static_cast<double>(static_cast<int>(state.Rectification)),
+                               state.TotalFluence, state.TotalEnergyFluence, state.TotalAirKerma,
+                               state.Exposure, state.TotalWaterDose, beam.MeanEnergy, beam.HVL1,
+                               beam.HVL2, beam.Homogeneity, beam.EffectiveEnergy, output.perMas})
         row += ',' + ShortestText(value);
+    if (output.dose) {
+        if (output.at && output.dose->mas)
+            for (const double value :
+                 {*output.dose->mas, output.dose->distance, output.at->AirKerma,
+                  output.at->Exposure, output.at->WaterDose})
+                row += ',' + ShortestText(value);
+        else
+            row += std::string(std::size(DoseColumns), ',');
+    }
     if (!bins) return row + '\n';
     std::string out;
     for (int i = 1; i <= BinCount; ++i) out += row + BinCells(state, i) + '\n';
@@ -528,6 +582,7 @@ struct Computation {
     int repeat;
     std::optional<HvlTarget> target;
     DoseOptions dose;
+    bool doseColumns = false;  // a batch's CSV has the columns of the doses at a distance
 
     const char* TargetOption() const { return target->quality ? "--rqr" : "--match-hvl1"; }
 
@@ -548,6 +603,12 @@ struct Computation {
     // `where` starts each message ("kivora-calc: " or "kivora-calc: line N: "); `line` is the
     // batch's line, 0 for the command line. False when refused.
     bool Run(const Condition& condition, Waveform waveform, const std::string& where, int line) {
+        const std::variant<DoseOptions, std::string> lineDose = LineDose(condition, dose);
+        if (const auto* error = std::get_if<std::string>(&lineDose)) {
+            std::cerr << where << *error << '\n';
+            return false;
+        }
+        const DoseOptions& asked = std::get<DoseOptions>(lineDose);
         state.Rectification = waveform;
         ConditionTexts typed = condition.typed;
         ChainOutcome outcome;
@@ -569,28 +630,33 @@ struct Computation {
         for (const ConditionCorrection& correction : outcome.Corrections)
             std::cerr << where << OptionName(correction.Field) << ": " << Word(correction.Warning)
                       << "; computed with " << correction.Replacement << '\n';
+        const std::optional<TubeCalibration> tube = TubeOf(asked, state, outcome.Conditions);
+        if (!tube) {
+            std::cerr << where << "--tube-output-kv: the beam of the reading cannot be computed\n";
+            return false;
+        }
+        const BeamSnapshot snapshot =
+            SnapshotBeam(state.Coefficients, {outcome.Conditions, state.Rectification});
         if (options.format == "csv") {
             // The CSV has no column for it.
             if (target)
                 std::cerr << where << TargetOption() << ": computed with " << typed.AddedAluminium
                           << " mm of added aluminium\n";
             if (line > 0) {
-                std::cout << BatchCsvRows(line, outcome, state, options.bins);
+                OutputCells output;
+                output.perMas = OutputAtOneMetre(*tube, snapshot);
+                if (doseColumns) {
+                    output.dose = asked;
+                    if (asked.mas) output.at = DoseAt(*tube, snapshot, *asked.mas, asked.distance);
+                }
+                std::cout << BatchCsvRows(line, outcome, state, options.bins, output);
             } else {
                 if (options.provenance) std::cout << ProvenanceCsv(provenance);
                 std::cout << BinsCsv(state);
             }
         } else {
             json report = Report(options, outcome, state, provenance, target);
-            const std::optional<TubeCalibration> tube = TubeOf(dose, state, outcome.Conditions);
-            if (!tube) {
-                std::cerr << where
-                          << "--tube-output-kv: the beam of the reading cannot be computed\n";
-                return false;
-            }
-            report["output"] = OutputJson(
-                dose, *tube,
-                SnapshotBeam(state.Coefficients, {outcome.Conditions, state.Rectification}));
+            report["output"] = OutputJson(asked, *tube, snapshot);
             if (line > 0) report["line"] = line;
             std::cout << report.dump(line > 0 ? -1 : 2, ' ', false, json::error_handler_t::replace)
                       << '\n';
@@ -612,7 +678,8 @@ std::vector<std::string> BatchColumns(const std::vector<std::string>& names) {
         if (!ConditionText(probe, option))
             throw CLI::ValidationError(
                 "--batch",
-                "line 1: '" + name + "' is not one of kv, angle, inherent, al, cu, waveform");
+                "line 1: '" + name +
+                    "' is not one of kv, angle, inherent, al, cu, waveform, mas, distance");
         if (std::find(columns.begin(), columns.end(), option) != columns.end())
             throw CLI::ValidationError("--batch", "line 1: '" + option.substr(2) + "' twice");
         columns.push_back(option);
@@ -641,9 +708,11 @@ int RunBatch(std::istream& input, const Options& options, Computation& computati
         std::cerr << "kivora-calc: " << error.what() << '\n';
         return ExitUsage;
     }
+    computation.doseColumns =
+        computation.dose.mas || std::find(columns.begin(), columns.end(), "--mas") != columns.end();
     if (options.format == "csv") {
         if (options.provenance) std::cout << ProvenanceCsv(computation.provenance);
-        std::cout << BatchCsvHeader(options.bins);
+        std::cout << BatchCsvHeader(options.bins, computation.doseColumns);
     }
     bool refused = false;
     while (std::cout) {

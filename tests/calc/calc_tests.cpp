@@ -20,6 +20,7 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 #include "core/Coefficients.h"
 #include "core/HvlMatch.h"
@@ -820,6 +821,15 @@ const Column BatchColumns[] = {
     {"HVL2_mmAl", json::json_pointer("/beam/HVL2")},
     {"HomogeneityCoefficient", json::json_pointer("/beam/HomogeneityCoefficient")},
     {"EffectiveEnergy_keV", json::json_pointer("/beam/EffectiveEnergy")},
+    {"AirKermaPerMas_uGy", json::json_pointer("/output/AirKermaPerMas_uGy")},
+};
+// With an mAs, by --mas or a column.
+const Column DoseColumns[] = {
+    {"mAs", json::json_pointer("/output/mAs")},
+    {"Distance_cm", json::json_pointer("/output/Distance_cm")},
+    {"AirKermaAtDistance_Gy", json::json_pointer("/output/AirKerma_Gy")},
+    {"ExposureAtDistance_C_per_kg", json::json_pointer("/output/Exposure_C_per_kg")},
+    {"WaterDoseAtDistance_Gy", json::json_pointer("/output/WaterDose_Gy")},
 };
 // With --bins, each an array of the 300 bins.
 const Column BinColumns[] = {
@@ -1190,7 +1200,7 @@ TEST(KivoraCalc, TheManualPageDocumentsEveryOptionFieldAndColumn) {
     const std::string csv = RunCalc({"--format", "csv"}).out;
     for (const std::string& column : Split(csv.substr(0, csv.find('\n')), ','))
         EXPECT_TRUE(documented(column)) << column;
-    batch.args = {"--batch", "-", "--format", "csv"};
+    batch.args = {"--batch", "-", "--format", "csv", "--mas", "1"};
     const std::string table = RunCalcWith(batch).out;
     for (const std::string& column : Split(table.substr(0, table.find('\n')), ','))
         EXPECT_TRUE(documented(column)) << column;
@@ -1250,6 +1260,62 @@ TEST(KivoraCalc, OutputIsTheTubesAirKermaPerMasAtOneMetre) {
     ASSERT_EQ(objects.size(), 2u);
     for (const std::string& object : objects)
         EXPECT_GT(json::parse(object)["output"]["AirKerma_Gy"].get<double>(), 0) << object;
+}
+
+// A batch's lines may carry their own mAs and distance; its CSV gives the output of every line and,
+// once an mAs is asked for, the doses at the distance, as the JSON of the same line does.
+TEST(KivoraCalc, ABatchCarriesTheOutputAndTheDosesOfEachLine) {
+    Invocation batch{{"--batch", "-", "--distance", "200", "--mas", "4"}};
+    batch.input = "kv,MAS,\"distance\"\n80,10,\n90,,50\n100,,\n110,x,\n120,0,70\n";
+    // Line by line, in JSON: the line's own values, else the options'.
+    const Outcome jsonRun = RunCalcWith(batch);
+    EXPECT_EQ(jsonRun.status, 1);
+    EXPECT_NE(jsonRun.err.find("line 5: mas: 'x' is not a number above 0"), std::string::npos)
+        << jsonRun.err;
+    EXPECT_NE(jsonRun.err.find("line 6: mas: '0' is not a number above 0"), std::string::npos)
+        << jsonRun.err;
+    std::map<int, json> objects;
+    for (const std::string& line : Split(jsonRun.out, '\n')) {
+        const json object = json::parse(line);
+        objects[object["line"].get<int>()] = object;
+    }
+    ASSERT_EQ(objects.size(), 3u);
+    const std::tuple<int, double, double> expected[] = {{2, 10, 200}, {3, 4, 50}, {4, 4, 200}};
+    for (const auto& [line, mas, distance] : expected) {
+        EXPECT_EQ(objects[line]["output"]["mAs"], mas) << "line " << line;
+        EXPECT_EQ(objects[line]["output"]["Distance_cm"], distance) << "line " << line;
+    }
+
+    // In CSV, the same values in their columns.
+    batch.args.insert(batch.args.end(), {"--format", "csv"});
+    const CsvTable table = ReadWithPython(RunCalcWith(batch).out);
+    EXPECT_EQ(table.header, ColumnNames(BatchColumns, DoseColumns));
+    ASSERT_EQ(table.rows.size(), objects.size());
+    for (const std::vector<std::string>& row : table.rows) {
+        const json& object = objects.at(std::stoi(row.at(0)));
+        for (std::size_t c = 1; c < row.size(); ++c) {
+            const Column& column = c < std::size(BatchColumns)
+                                       ? BatchColumns[c]
+                                       : DoseColumns[c - std::size(BatchColumns)];
+            EXPECT_EQ(ReadDouble(row[c]), object.at(column.field).get<double>())
+                << "line " << row[0] << ", " << column.name;
+        }
+    }
+
+    // Without an mAs anywhere, no dose columns; with a mas column, empty cells where a line has
+    // none; a distance needs an mAs.
+    batch.args = {"--batch", "-", "--format", "csv"};
+    batch.input = "kv\n80\n";
+    EXPECT_EQ(ReadWithPython(RunCalcWith(batch).out).header, ColumnNames(BatchColumns));
+    batch.input = "kv,mas,distance\n80,,\n80,2,\n80,,70\n";
+    const Outcome partial = RunCalcWith(batch);
+    EXPECT_EQ(partial.status, 1);
+    EXPECT_NE(partial.err.find("line 4: distance: needs an mAs"), std::string::npos) << partial.err;
+    const CsvTable some = ReadWithPython(partial.out);
+    ASSERT_EQ(some.rows.size(), 2u);
+    EXPECT_EQ(some.rows[0].back(), "");
+    EXPECT_EQ(some.rows[0].size(), some.header.size());
+    EXPECT_NE(some.rows[1].back(), "");
 }
 
 TEST(KivoraCalc, BadOutputOptionsAreACommandLineError) {
