@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "charts/ChartSurface.h"
-#include "charts/SpectrumQuantity.h"
+#include "core/SpectrumQuantity.h"
 #include "core/QuantityState.h"
 
 namespace kivora {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "charts/ChartSeams.h"
-#include "charts/SpectrumQuantity.h"
+#include "core/SpectrumQuantity.h"
 
 class QWidget;
 

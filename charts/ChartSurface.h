@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "charts/PaletteColour.h"
-#include "charts/SpectrumQuantity.h"
+#include "core/SpectrumQuantity.h"
 
 class QAction;
 class QMenu;

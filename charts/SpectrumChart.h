@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "charts/ChartSurface.h"
-#include "charts/SpectrumQuantity.h"
+#include "core/SpectrumQuantity.h"
 #include "core/QuantityState.h"
 
 namespace kivora {

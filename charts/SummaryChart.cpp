@@ -46,14 +46,6 @@ void DrawAxes(ChartSurface& surface, SpectrumQuantity quantity) {
     }
 }
 
-// Only a strictly greater bin replaces the maximum, which starts at 0.
-double LargestBin(const Bins& values) {
-    double largest = 0;
-    for (int i = 1; i <= BinCount; ++i)
-        if (values[i] > largest) largest = values[i];
-    return largest;
-}
-
 }  // namespace
 
 void DrawSummarySpectrum(ChartSurface& surface, QuantityState& state, SpectrumQuantity quantity) {

@@ -3,7 +3,7 @@
 // and drawn in one go.
 
 #include "charts/ChartSurface.h"
-#include "charts/SpectrumQuantity.h"
+#include "core/SpectrumQuantity.h"
 #include "core/QuantityState.h"
 
 namespace kivora {

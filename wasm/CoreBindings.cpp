@@ -2,6 +2,8 @@
 // embind. Each function builds the object that web/src/core/api.ts describes, so that the
 // TypeScript side only checks its arguments and passes the objects on.
 
+#include "wasm/CoreBindings.h"
+
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
@@ -34,9 +36,11 @@ Loaded& Data() {
     return data;
 }
 
-// A message as the page shows it: its code's stable name, its values, and its wording in both
-// languages from the core's catalogue.
-val MessageObject(const Message& message, const char* field = nullptr) {
+}  // namespace
+
+std::shared_ptr<const CoefficientTable> LoadedCoefficientTable() { return Data().table; }
+
+val MessageObject(const Message& message, const char* field) {
     val out = val::object();
     out.set("code", MessageCodeName(message.Code));
     val numbers = val::array();
@@ -50,6 +54,8 @@ val MessageObject(const Message& message, const char* field = nullptr) {
     if (field) out.set("field", field);
     return out;
 }
+
+namespace {
 
 val OptionalMessage(const std::optional<Message>& message) {
     return message ? MessageObject(*message) : val::null();

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "charts/ChartExport.h"
-#include "charts/SpectrumQuantity.h"
+#include "core/SpectrumQuantity.h"
 #include "screens/explorer/RoundScale.h"
 
 class QAbstractAxis;

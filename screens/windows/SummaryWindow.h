@@ -1,7 +1,7 @@
 #pragma once
 #include <array>
 
-#include "charts/SpectrumQuantity.h"
+#include "core/SpectrumQuantity.h"
 #include "core/SummaryConversion.h"
 #include "screens/kit/TableWindow.h"
 

@@ -1,4 +1,4 @@
-#include "charts/SpectrumQuantity.h"
+#include "core/SpectrumQuantity.h"
 
 namespace kivora {
 
@@ -14,6 +14,17 @@ const Bins& BinsOf(const QuantityState& state, SpectrumQuantity quantity) {
             break;
     }
     return state.Fluence;
+}
+
+}  // namespace kivora
+
+namespace kivora {
+
+double LargestBin(const Bins& values) {
+    double largest = 0;
+    for (int i = 1; i <= BinCount; ++i)
+        if (values[i] > largest) largest = values[i];
+    return largest;
 }
 
 }  // namespace kivora
