@@ -16,9 +16,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMenu>
 #include <cstdio>
 
 #include "charts/ChartExport.h"
+#include "charts/ChartSurface.h"
 #include "charts/LayoutScale.h"
 #include "screens/flow/ScreenFlow.h"
 #include "screens/flow/WindowCatalogue.h"
@@ -136,6 +138,16 @@ QJsonObject TextPieces(const OverlaidLabel& label) {
             {"width", label.CharacterLeft(text.size())}};
 }
 
+// The items of a chart's context menu as the window made them, with whether each is shown.
+QJsonArray ContextMenu(ChartSurface& chart) {
+    QJsonArray items;
+    const std::unique_ptr<QMenu> menu(chart.CreateContextMenu());
+    for (const QAction* action : menu->actions())
+        if (!action->isSeparator())
+            items.append(QJsonObject{{"text", action->text()}, {"visible", action->isVisible()}});
+    return items;
+}
+
 QJsonObject ControlJson(const TableWindow& window, const ControlRow& row) {
     QJsonObject control{
         {"kind", KindName(row.kind)},
@@ -171,6 +183,8 @@ QJsonObject ControlJson(const TableWindow& window, const ControlRow& row) {
                                       {"y1", Pixels(row.place.top)},
                                       {"x2", Pixels(row.to.x)},
                                       {"y2", Pixels(row.to.y)}};
+    if (auto* chart = qobject_cast<ChartSurface*>(const_cast<QWidget*>(widget)))
+        control["menu"] = ContextMenu(*chart);
     if (const auto* label = qobject_cast<const OverlaidLabel*>(widget))
         control["textLayout"] = TextPieces(*label);
     else if (const auto* frame = qobject_cast<const QFrame*>(widget))

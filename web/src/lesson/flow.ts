@@ -37,6 +37,7 @@ export interface LessonSteps {
   entryControl(window: string): string | null;
   wayThrough(window: string): string[];
   bins(quantity: Quantity): Float64Array;
+  plotMax(): number; // what a fill scales its bars to
 }
 
 // A chart as the steps draw on it.
@@ -52,12 +53,15 @@ export interface StepChart extends WindowChart {
 // What the flow shows beside the windows: the warning box, the chart menu, the closing screen.
 export interface FlowShell {
   warn(text: string): Promise<void>;
-  chartMenu(x: number, y: number, offerBeamQuality: boolean): void;
+  // A chart's context menu with the items of those texts.
+  chartMenu(x: number, y: number, chart: HTMLElement, items: string[]): void;
   end(): void;
 }
 
 // The windows whose text boxes convert on Enter and empty on a click: the summary's.
 const summaryWindow = 'Form8';
+// The chart menu's item that the steps show or hide (OfferBeamQuality).
+export const beamQualityItem = '線質を表示…';
 export const firstWindow = 'Form14';
 export const overviewWindow = 'Form1';
 // The windows that go out of sight when the summary's close box leads back to the overview.
@@ -66,7 +70,7 @@ const stepWindows = ['Form12', 'Form2', 'Form4', 'Form5', 'Form7'];
 export class LessonFlow implements WindowEvents {
   private readonly windows = new Map<string, LessonWindow>();
   private readonly openers = new Map<string, string>(); // note → the window it opened beside
-  private readonly beamQualityOffered = new Set<string>(); // "Form2/Picture1"
+  private readonly beamQualityOffered = new Map<string, boolean>(); // "Form2/Picture3" → shown
   private front = 1;
   private ended = false;
 
@@ -106,12 +110,17 @@ export class LessonFlow implements WindowEvents {
   close(window: LessonWindow): void {
     for (const chart of window.charts.values()) (chart as StepChart).stopFill();
     const reaction = this.model.press(window.name, closeControl, window.inputs());
-    this.discard(window);
-    void this.run(window, reaction);
+    void this.run(window, reaction).then(() => this.discard(window));
   }
 
+  // The items the desktop's window gave the chart's menu, the beam quality's as the steps left it.
   chartMenu(window: LessonWindow, chart: string, x: number, y: number): void {
-    this.shell.chartMenu(x, y, this.beamQualityOffered.has(`${window.name}/${chart}`));
+    const menu = window.table.controls.find((control) => control.name === chart)?.menu ?? [];
+    const offered = this.beamQualityOffered.get(`${window.name}/${chart}`);
+    const items = menu
+      .filter((item) => (item.text === beamQualityItem ? offered ?? item.visible : item.visible))
+      .map((item) => item.text);
+    this.shell.chartMenu(x, y, window.control(chart), items);
   }
 
   // —— the steps ——
@@ -126,7 +135,8 @@ export class LessonFlow implements WindowEvents {
         case 'Fill': {
           const chart = this.chart(window, step);
           const bins = this.model.bins(step.quantity);
-          await new Promise<void>((done) => chart.fill(step.quantity, bins, step.plotMax, done));
+          const plotMax = this.model.plotMax();
+          await new Promise<void>((done) => chart.fill(step.quantity, bins, plotMax, done));
           break;
         }
         case 'Go':
@@ -160,8 +170,7 @@ export class LessonFlow implements WindowEvents {
         this.chart(window, step).drawSummary(step.quantity, this.model.bins(step.quantity), step.plotMax);
         break;
       case 'OfferBeamQuality':
-        if (step.flag) this.beamQualityOffered.add(`${window.name}/${first}`);
-        else this.beamQualityOffered.delete(`${window.name}/${first}`);
+        this.beamQualityOffered.set(`${window.name}/${first}`, step.flag);
         break;
       default:
         break;
@@ -267,9 +276,10 @@ export class LessonFlow implements WindowEvents {
   }
 
   private discard(window: LessonWindow): void {
+    if (this.windows.get(window.name) !== window) return; // gone with the end of the lesson
     window.element.remove();
     this.windows.delete(window.name);
-    for (const key of [...this.beamQualityOffered])
+    for (const key of [...this.beamQualityOffered.keys()])
       if (key.startsWith(`${window.name}/`)) this.beamQualityOffered.delete(key);
     // A note closed by its close box gives the focus back as its own button does.
     if (this.openers.has(window.name)) this.hideNote(window);
@@ -283,6 +293,7 @@ export class LessonFlow implements WindowEvents {
       window.element.remove();
     }
     this.windows.clear();
+    this.stage.replaceChildren();
     this.shell.end();
   }
 }

@@ -2,8 +2,9 @@
 // flow's shapes, and a hook that runs after every press.
 import type { Conditions } from '../core/api';
 import { loadLesson } from './model';
-import type { LessonModel } from './model';
+import type { LessonModel, LessonStep as ModelStep } from './model';
 import type { LessonStep, LessonSteps } from './flow';
+import type { FormInputs } from './windows';
 
 export type { LessonModel };
 
@@ -16,18 +17,29 @@ export interface PageLesson extends LessonSteps {
   afterPress: () => void;
 }
 
+const noMove = { kind: 'None', window: null, prepared: null } as const;
+
+function pageStep(step: ModelStep): LessonStep {
+  return { ...step, message: step.message?.ja ?? null, move: step.move ?? noMove };
+}
+
+function modelInputs(inputs: FormInputs): { texts: Record<string, string>; checked: string[] } {
+  return { texts: Object.fromEntries(inputs.texts), checked: inputs.checked };
+}
+
 export function lessonSteps(model: LessonModel): PageLesson {
   const lesson: PageLesson = {
-    load: (window) => model.load(window) as LessonStep[],
-    prepare: (window) => model.prepare(window) as LessonStep[],
+    load: (window) => model.load(window).map(pageStep),
+    prepare: (window) => model.prepare(window).map(pageStep),
     press: (window, control, inputs) => {
-      const steps = model.press(window, control, inputs) as LessonStep[];
+      const steps = model.press(window, control, modelInputs(inputs)).map(pageStep);
       queueMicrotask(() => lesson.afterPress());
       return steps;
     },
     entryControl: (window) => model.entryControl(window),
     wayThrough: (window) => model.wayThrough(window),
     bins: (quantity) => model.bins(quantity),
+    plotMax: () => model.plotMax(),
     lastConditions: () => model.lastConditions(),
     afterPress: () => undefined,
   };

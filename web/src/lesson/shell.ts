@@ -10,6 +10,23 @@ export interface ShellActions {
 
 const appName = 'Kivora-3';
 
+// The chart as a picture on the clipboard, where the browser lets the page write one.
+async function copyImage(canvas: HTMLCanvasElement): Promise<void> {
+  try {
+    const blob = await new Promise<Blob | null>((done) => canvas.toBlob(done, 'image/png'));
+    if (blob) await navigator.clipboard.write([new ClipboardItem({ 'image/png': blob })]);
+  } catch {
+    // No clipboard for this page (an address that is not secure, or a refusal): nothing copied.
+  }
+}
+
+function saveImage(canvas: HTMLCanvasElement, name: string): void {
+  const link = document.createElement('a');
+  link.href = canvas.toDataURL('image/png');
+  link.download = `${name}.png`;
+  link.click();
+}
+
 export class PageShell implements FlowShell {
   private menu: HTMLElement | null = null;
 
@@ -73,12 +90,24 @@ export class PageShell implements FlowShell {
     });
   }
 
-  chartMenu(x: number, y: number, offerBeamQuality: boolean): void {
+  // The items by their texts, as the desktop's chart menus word them; a text the page cannot
+  // act on is left out.
+  chartMenu(x: number, y: number, chart: HTMLElement, items: string[]): void {
     this.closeMenu();
+    const canvas = chart.querySelector('canvas');
+    const acts: Record<string, [string, () => void]> = {
+      '画像をコピー': ['copy', () => { if (canvas) void copyImage(canvas); }],
+      '画像を保存…': ['save', () => { if (canvas) saveImage(canvas, chart.dataset.control ?? 'chart'); }],
+      'エクスプローラで開く…': ['explorer', this.actions.explorer],
+      '線質を表示…': ['beamQuality', this.actions.beamQuality],
+    };
     const menu = document.createElement('div');
     menu.className = 'chart-menu';
     menu.setAttribute('role', 'menu');
-    const item = (text: string, name: string, act: () => void): HTMLButtonElement => {
+    for (const text of items) {
+      const known = acts[text];
+      if (!known) continue;
+      const [name, act] = known;
       const button = document.createElement('button');
       button.type = 'button';
       button.setAttribute('role', 'menuitem');
@@ -88,15 +117,13 @@ export class PageShell implements FlowShell {
         this.closeMenu();
         act();
       });
-      return button;
-    };
-    if (offerBeamQuality) menu.append(item('線質を表示…', 'beamQuality', this.actions.beamQuality));
-    menu.append(item('エクスプローラで開く…', 'explorer', this.actions.explorer));
+      menu.append(button);
+    }
     menu.style.left = `${x}px`;
     menu.style.top = `${y}px`;
     this.root.append(menu);
     this.menu = menu;
-    (menu.firstElementChild as HTMLElement).focus();
+    (menu.firstElementChild as HTMLElement | null)?.focus();
   }
 
   // Where the lesson ends: the page stays, offering to start again.

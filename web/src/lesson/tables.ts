@@ -48,6 +48,7 @@ export interface ControlTable {
   resolvedFont: ResolvedFont;
   ends?: { x1: number; y1: number; x2: number; y2: number };
   textLayout?: TextLayout;
+  menu?: { text: string; visible: boolean }[]; // a chart's context menu, as the window made it
   contents?: PixelRect;
 }
 
