@@ -43,17 +43,24 @@ const entryFocus = {
 // The bars of a fill, one every 5 ms, as on the desktop: 299 of them (bin 1 is never drawn).
 const fillSeconds = 299 * 0.005;
 
+// The third on a tablet's screen, the others on a laptop's.
 const walks = [
-  { kv: 80, waveform: 1 },
-  { kv: 100, al: 1.5, waveform: 2 },
-  { kv: 120, cu: 0.2, waveform: 3 },
+  [{ kv: 80, waveform: 1 }, 'laptop'],
+  [{ kv: 100, al: 1.5, waveform: 2 }, 'laptop'],
+  [{ kv: 120, cu: 0.2, waveform: 3 }, 'tablet'],
 ];
 
 const browser = await launchBrowser();
 
+// Arriving at a window going on: the focus where the desktop puts it, the window whole on the screen.
 async function arrive(page, window) {
   await waitForWindow(page, window);
   assert.deepEqual(await focused(page), { window, control: entryFocus[window] }, `the focus on arriving at ${window}`);
+  const { box, width, height } = await page.$eval(`#stage [data-window="${window}"]:not([hidden])`, (e) => ({
+    box: e.getBoundingClientRect().toJSON(), width: innerWidth, height: innerHeight,
+  }));
+  assert.ok(box.left >= 0 && box.top >= 0 && box.right <= width && box.bottom <= height,
+    `${window} lies whole on a ${width} × ${height} screen: ${JSON.stringify(box)}`);
 }
 
 // Each window once, on the first walk.
@@ -92,10 +99,10 @@ async function fill(page, window, integrate, total) {
   return (Date.now() - started) / 1000;
 }
 
-async function walk(conditions) {
+async function walk(conditions, viewport) {
   const expected = calculated(conditions);
   const totals = expected.formatted;
-  const { page, problems } = await openLesson(browser);
+  const { page, problems } = await openLesson(browser, viewport);
   const pace = [];
   try {
     await arrive(page, 'Form14');
@@ -181,8 +188,28 @@ async function walk(conditions) {
   }
 }
 
-for (const conditions of walks)
-  await check(`the walk at ${JSON.stringify(conditions)} writes kivora-calc's totals`, () => walk(conditions));
+for (const [conditions, viewport] of walks)
+  await check(`the walk at ${JSON.stringify(conditions)} on a ${viewport} writes kivora-calc's totals`,
+    () => walk(conditions, viewport));
+
+await check('a phone: upright, the page asks for landscape; turned, the windows keep a readable size and pan', async () => {
+  const { page, problems } = await openLesson(browser, 'phone');
+  try {
+    assert.equal(await page.$eval('.landscape-hint', (e) => getComputedStyle(e).display), 'flex');
+    await page.setViewport({ width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+    await page.waitForFunction(() => getComputedStyle(document.querySelector('.landscape-hint')).display === 'none');
+    const seen = await page.evaluate(() => ({
+      scale: new DOMMatrix(getComputedStyle(document.getElementById('stage')).transform).a,
+      scrollWidth: document.documentElement.scrollWidth, width: innerWidth,
+      scrollHeight: document.documentElement.scrollHeight, height: innerHeight,
+    }));
+    assert.ok(seen.scale >= 0.75, `scale ${seen.scale}`);
+    assert.ok(seen.scrollWidth > seen.width || seen.scrollHeight > seen.height, 'the page pans');
+    assert.deepEqual(problems, []);
+  } finally {
+    await page.close();
+  }
+});
 
 await check('a voltage out of range: the warning box with the core\'s words, then the corrected value', async () => {
   const { page, problems } = await openLesson(browser);
