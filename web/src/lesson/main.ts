@@ -31,6 +31,26 @@ function explorerLink(conditions: Conditions | null): string {
   return 'explorer.html' + queryFromState({ ...state, conditions });
 }
 
+// Once the first window is up, what the later ones need is fetched and decoded while the student
+// reads: every font face and every picture, so that a change of window only lays out and paints.
+function warmUp(tables: Map<string, WindowTable>): void {
+  const later = (work: () => void): void => {
+    if ('requestIdleCallback' in window) requestIdleCallback(work);
+    else setTimeout(work, 200);
+  };
+  later(() => {
+    document.fonts.forEach((face) => void face.load().catch(() => undefined));
+    const pictures = new Set<string>();
+    for (const table of tables.values())
+      for (const control of table.controls) if (control.picture) pictures.add(control.picture);
+    for (const picture of pictures) {
+      const image = new Image();
+      image.src = `lesson/assets/${picture}`;
+      void image.decode().catch(() => undefined);
+    }
+  });
+}
+
 function showFailure(root: HTMLElement, error: unknown): void {
   const box = document.createElement('div');
   box.className = 'load-failure';
@@ -97,6 +117,7 @@ async function main(): Promise<void> {
   // Ready once the first window's fonts have come: until then its texts are not drawn.
   await document.fonts.ready;
   document.body.dataset.ready = 'true';
+  warmUp(tables);
   // For tests and the benchmark: the flow, to read which windows are on the screen.
   (window as unknown as { lesson: LessonFlow }).lesson = flow;
 }
