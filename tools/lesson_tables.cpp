@@ -2,7 +2,8 @@
 // caption, client size, frame and font, and per control its row of the window's table (kind,
 // name, container, text, font, colours, place in twips …) with what the desktop made of it at
 // layout scale 1: the pixel geometry in its container, the font as resolved, where an overlaid
-// label draws the pieces of its text, the ends of a line, and the Tab order of the window.
+// label draws the pieces of its text, the ends of a line, a chart's menu, and the Tab order of the
+// window; and the windows that going back to the overview hides, from the lesson's route.
 //
 //   QT_QPA_PLATFORM=offscreen build/tools/lesson_tables OUT.json
 //
@@ -22,6 +23,7 @@
 #include "charts/ChartExport.h"
 #include "charts/ChartSurface.h"
 #include "charts/LayoutScale.h"
+#include "lesson/LessonRoute.h"
 #include "screens/flow/ScreenFlow.h"
 #include "screens/flow/WindowCatalogue.h"
 #include "screens/kit/FontStandIns.h"
@@ -240,7 +242,10 @@ int main(int argc, char** argv) {
         const std::unique_ptr<TableWindow> window = CreateWindowNamed(flow, name);
         windows.append(WindowJson(*window));
     }
-    const QJsonObject root{{"windows", windows}};
+    // The windows that going back to the overview hides: the route's, which the page follows.
+    QJsonArray stepWindows;
+    for (const char* name : StepWindows()) stepWindows.append(QString::fromUtf8(name));
+    const QJsonObject root{{"windows", windows}, {"stepWindows", stepWindows}};
     const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Indented);
     if (const std::optional<QString> failure =
             WriteWholeFile(QString::fromLocal8Bit(argv[1]), bytes)) {

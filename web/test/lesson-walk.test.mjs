@@ -179,6 +179,18 @@ async function walk(conditions, viewport) {
     await waitText(page, 'Form8', 'Text7', null);
     const scaled = await Promise.all(['Text6', 'Text7', 'Text8', 'Text9', 'Text10'].map((box) => textOf(page, 'Form8', box)));
     assert.deepEqual(scaled, calculated(conditions, ['--scale', '1', '2e8']).scaled.texts, 'the five rescaled');
+    // The summary's close box: back to the overview, every step window out of sight with its
+    // state; going on again finds the spectrum window as it was left.
+    await page.click('#stage [data-window="Form8"] [data-control="close"]');
+    await waitForWindow(page, 'Form1');
+    assert.deepEqual(await onScreen(page), ['Form1'], 'the overview alone after the summary is closed');
+    assert.equal(await page.$('#stage [data-window="Form8"]'), null, 'the summary discarded');
+    await press(page, 'Form1', 'Command1');
+    await press(page, 'Form9', 'Command1');
+    await waitForWindow(page, 'Form2');
+    assert.equal(await textOf(page, 'Form2', 'Text1'), String(conditions.kv), 'the spectrum window as it was left');
+    assert.ok(await page.$eval(controlSelector('Form2', 'Command4'), (e) => e.checkVisibility()), 'its forward button still there');
+
     for (const seconds of pace)
       assert.ok(Math.abs(seconds - fillSeconds) <= 0.15 * fillSeconds + 0.25,
         `a fill took ${seconds.toFixed(3)} s for ${fillSeconds.toFixed(3)} s`);

@@ -4,7 +4,7 @@
 // until it is dismissed) and the moves between windows. The model decides; the flow draws.
 import { LessonWindow, closeControl } from './windows';
 import type { ChartMaker, FormInputs, WindowChart, WindowEvents } from './windows';
-import type { WindowTable } from './tables';
+import type { Tables } from './tables';
 
 export type ChartAxes = 'PhotonFluence' | 'EnergyFluence' | 'AirKerma' | 'AirDose' | 'WaterDose';
 export type Quantity = 'PhotonFluence' | 'EnergyFluence' | 'AirKerma' | 'WaterDose';
@@ -64,8 +64,6 @@ const summaryWindow = 'Form8';
 export const beamQualityItem = '線質を表示…';
 export const firstWindow = 'Form14';
 export const overviewWindow = 'Form1';
-// The windows that go out of sight when the summary's close box leads back to the overview.
-const stepWindows = ['Form12', 'Form2', 'Form4', 'Form5', 'Form7'];
 
 export class LessonFlow implements WindowEvents {
   private readonly windows = new Map<string, LessonWindow>();
@@ -74,7 +72,7 @@ export class LessonFlow implements WindowEvents {
   private front = 1;
   private ended = false;
 
-  constructor(private readonly tables: Map<string, WindowTable>, private readonly model: LessonSteps,
+  constructor(private readonly tables: Tables, private readonly model: LessonSteps,
     private readonly stage: HTMLElement, private readonly makeChart: ChartMaker,
     private readonly shell: FlowShell, private scale: number) {}
 
@@ -211,7 +209,7 @@ export class LessonFlow implements WindowEvents {
         await this.showAgain(required(move.window));
         break;
       case 'BackToOverview':
-        for (const name of stepWindows) this.windows.get(name)?.hide();
+        for (const name of this.tables.stepWindows) this.windows.get(name)?.hide();
         from.hide();
         await this.showAgain(overviewWindow);
         break;
@@ -230,7 +228,7 @@ export class LessonFlow implements WindowEvents {
   private async ensure(name: string): Promise<LessonWindow> {
     const existing = this.windows.get(name);
     if (existing) return existing;
-    const table = this.tables.get(name);
+    const table = this.tables.windows.get(name);
     if (!table) throw new Error(`the lesson has no window ${name}`);
     const window = new LessonWindow(table, this.scale, this.makeChart, this);
     this.windows.set(name, window);

@@ -66,7 +66,7 @@ async function main(): Promise<void> {
   const base = new URL('./', location.href);
   const [tables, model] = await Promise.all([loadTables(base), loadLessonSteps(base)]);
 
-  const largest = largestOf([...tables.values()].map(outerSize));
+  const largest = largestOf([...tables.windows.values()].map(outerSize));
   let scale = lessonScale(viewport(), largest);
   const layOut = (): void => {
     const room = viewport();
@@ -117,7 +117,7 @@ async function main(): Promise<void> {
   // Ready once the first window's fonts have come: until then its texts are not drawn.
   await document.fonts.ready;
   document.body.dataset.ready = 'true';
-  warmUp(tables);
+  warmUp(tables.windows);
   // For tests and the benchmark: the flow, to read which windows are on the screen.
   (window as unknown as { lesson: LessonFlow }).lesson = flow;
 }

@@ -65,13 +65,21 @@ export interface WindowTable {
   controls: ControlTable[];
 }
 
-export interface LessonTables { windows: WindowTable[]; }
+export interface LessonTables {
+  windows: WindowTable[];
+  stepWindows: string[]; // the windows that going back to the overview hides, in that order
+}
+
+export interface Tables {
+  windows: Map<string, WindowTable>;
+  stepWindows: string[];
+}
 
 export const tablesFile = 'lesson/tables.json';
 
-export async function loadTables(base: URL): Promise<Map<string, WindowTable>> {
+export async function loadTables(base: URL): Promise<Tables> {
   const response = await fetch(new URL(tablesFile, base));
   if (!response.ok) throw new Error(`cannot load ${tablesFile}: HTTP ${response.status}`);
   const tables = (await response.json()) as LessonTables;
-  return new Map(tables.windows.map((w) => [w.name, w]));
+  return { windows: new Map(tables.windows.map((w) => [w.name, w])), stepWindows: tables.stepWindows };
 }
