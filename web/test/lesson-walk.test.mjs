@@ -223,6 +223,37 @@ await check('a phone: upright, the page asks for landscape; turned, the windows 
   }
 });
 
+await check('the keyboard: a held Enter presses once, Tab goes round a window in the desktop\'s order', async () => {
+  const { page, problems } = await openLesson(browser);
+  try {
+    await page.keyboard.down('Enter');
+    await waitForWindow(page, 'Form1');
+    await page.keyboard.down('Enter'); // the key held: a repeat
+    await page.keyboard.up('Enter');
+    await new Promise((wait) => setTimeout(wait, 300));
+    assert.deepEqual(await onScreen(page), ['Form1'], 'still the overview');
+    await page.keyboard.press('Enter');
+    await waitForWindow(page, 'Form9');
+    await page.keyboard.press('Enter');
+    await arrive(page, 'Form2');
+    const order = [];
+    for (let i = 0; i < 6; ++i) {
+      await page.keyboard.press('Tab');
+      order.push((await focused(page)).control);
+    }
+    // The boxes in the desktop's Tab order, then its buttons shown; never out of the window.
+    assert.deepEqual(order.slice(0, 4), ['Text5', 'Text2', 'Text3', 'Text4']);
+    assert.ok(order.every((control) => control !== null), JSON.stringify(order));
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    assert.equal((await focused(page)).control, order.at(-2));
+    assert.deepEqual(problems, []);
+  } finally {
+    await page.close();
+  }
+});
+
 await check('a voltage out of range: the warning box with the core\'s words, then the corrected value', async () => {
   const { page, problems } = await openLesson(browser);
   try {

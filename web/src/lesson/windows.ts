@@ -404,6 +404,12 @@ export class LessonWindow {
   // Tab and Shift+Tab go round the window's controls in the desktop's order, skipping what is
   // hidden or disabled; the focus never leaves the window.
   private onKey(event: KeyboardEvent): void {
+    // A held Enter or Space presses a button once, as on the desktop: repeated, it would walk the
+    // student through one window after another.
+    if (event.repeat && (event.key === 'Enter' || event.key === ' ')) {
+      event.preventDefault();
+      return;
+    }
     if (event.key !== 'Tab') return;
     event.preventDefault();
     const order = this.table.tabOrder
