@@ -12,13 +12,8 @@ import { lessonSteps, loadLessonSteps } from './lessonSteps';
 import { PageShell } from './shell';
 import { loadTables } from './tables';
 import type { WindowTable } from './tables';
-import { fontFamilies, frameBorder, titleBarHeight } from './windows';
+import { fontFamilies, outerSize } from './windows';
 import type { ChartMaker } from './windows';
-
-function outerSize(table: WindowTable): { w: number; h: number } {
-  const { w, h } = table.client;
-  return table.frame === 'fixed' ? { w: w + 2 * frameBorder, h: h + titleBarHeight + 2 * frameBorder } : { w, h };
-}
 
 function viewport(): { w: number; h: number } {
   return { w: document.documentElement.clientWidth, h: document.documentElement.clientHeight };

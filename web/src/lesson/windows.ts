@@ -31,6 +31,12 @@ export const titleBarHeight = 24;
 
 export const closeControl = 'close';
 
+// A window's outer size, with the frame where it has one.
+export function outerSize(table: WindowTable): { w: number; h: number } {
+  const { w, h } = table.client;
+  return table.frame === 'fixed' ? { w: w + 2 * frameBorder, h: h + titleBarHeight + 2 * frameBorder } : { w, h };
+}
+
 function css(rgb: Rgb): string {
   return `rgb(${rgb[0]}, ${rgb[1]}, ${rgb[2]})`;
 }
@@ -128,12 +134,6 @@ export class LessonWindow {
   get name(): string { return this.table.name; }
   get shown(): boolean { return !this.element.hidden; }
 
-  // The outer size, with the frame where the window has one.
-  outerSize(): { w: number; h: number } {
-    const { w, h } = this.table.client;
-    return this.table.frame === 'fixed' ? { w: w + 2 * frameBorder, h: h + titleBarHeight + 2 * frameBorder } : { w, h };
-  }
-
   show(): void { this.element.hidden = false; }
   hide(): void { this.element.hidden = true; }
 
@@ -157,12 +157,6 @@ export class LessonWindow {
       target.style.paddingLeft = '';
       target.textContent = text;
     }
-  }
-
-  text(name: string): string {
-    const box = this.focusables.get(name);
-    if (box instanceof HTMLInputElement && box.type === 'text') return box.value;
-    return this.control(name).textContent ?? '';
   }
 
   setVisible(name: string, visible: boolean): void { this.control(name).hidden = !visible; }
