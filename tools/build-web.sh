@@ -38,8 +38,18 @@ if [ ! -x "$native/tools/lesson_tables" ]; then
 fi
 mkdir -p "$site/lesson"
 QT_QPA_PLATFORM=offscreen "$native/tools/lesson_tables" "$site/lesson/tables.json"
-# The fonts the windows' texts are set in, cut to the characters the lesson uses.
-/usr/bin/python3 "$root/tools/make_web_fonts.py" "$site/lesson/tables.json" "$site/lesson/fonts"
+# The fonts the windows' texts are set in, cut to the characters the lesson uses; cut again only
+# when what they are cut from has changed (it takes most of a minute).
+fonts="$build/lesson-fonts"
+stamp="$(cd "$root" && cat "$site/lesson/tables.json" tools/make_web_fonts.py core/MessageCatalogue.cpp \
+  lesson/*.cpp lesson/*.h web/src/lesson/*.ts | sha256sum)"
+if [ ! -f "$fonts/.stamp" ] || [ "$(cat "$fonts/.stamp")" != "$stamp" ]; then
+  rm -rf "$fonts"
+  /usr/bin/python3 "$root/tools/make_web_fonts.py" "$site/lesson/tables.json" "$fonts"
+  echo "$stamp" >"$fonts/.stamp"
+fi
+mkdir -p "$site/lesson/fonts"
+cp "$fonts"/* "$site/lesson/fonts/"
 
 # npm ci starts from nothing each time; skip it while what it installed still matches the lock.
 installed="$root/web/node_modules/.package-lock.json"
