@@ -223,12 +223,9 @@ void FitToOverlays(OverlaidLabel& label) {
                   [](const Overlay* a, const Overlay* b) { return a->left < b->left; });
         const Overlay& lead = *members.front();
         const double base = laid[r].left + shift;
-        double dx = 0;
-        if (std::isfinite(base)) {
-            const double offset =
-                lead.script ? kOverlayRoom : std::max(kOverlayRoom, lead.left - placed[r].left);
-            dx = std::round(base + offset - lead.left);
-        }
+        const double before =
+            lead.script ? kOverlayRoom : std::max(kOverlayRoom, lead.left - placed[r].left);
+        const double dx = std::isfinite(base) ? std::round(base + before - lead.left) : 0;
         // The overlays of a run move together: some are set into others (a sign into a
         // formula), and some hold values that are written later.
         double placedReach = -kOpen;
@@ -243,10 +240,14 @@ void FitToOverlays(OverlaidLabel& label) {
         }
         if (atEnd) continue;
 
+        // A box's frame is faint and its value centred in it: a single blank after it reads as
+        // no room at all, so the text after a box keeps the room the text before it has.
+        const bool box = qobject_cast<QLineEdit*>(last->widget) && std::isfinite(before);
+        const double after = box ? std::max(blank, before) : blank;
         const double gap = ClosesUp(text[laid[r].end]) ? kOverlayRoom
                            : last->script
                                ? blank
-                               : std::clamp(placed[r].right - placedReach, kOverlayRoom, blank);
+                               : std::clamp(placed[r].right - placedReach, kOverlayRoom, after);
         const double extra = placedReach + dx + gap - (laid[r].right + shift);
         label.ShiftFrom(laid[r].end, extra);
         shift += extra;

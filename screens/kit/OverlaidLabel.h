@@ -47,8 +47,8 @@ double TextBaseline(const QLabel& label);
 //   moves to stand just after the ink before its run, and a subscript lowers below the line's
 //   baseline where its place leaves it on or above it;
 // - any other overlay (a sign, a symbol, a box) keeps its distance from that ink, as laid out;
-// - the text after the run closes up to the overlay: a blank after it, none before a closing
-//   bracket, a slash or a comma.
+// - the text after the run closes up to the overlay: a blank after it (after a box, as much room
+//   as before it), none before a closing bracket, a slash or a comma.
 // Overlays beyond the end of the text move only when they are exponents or subscripts: the
 // other controls of a row keep their places. The overlays of one run move together.
 void FitToOverlays(OverlaidLabel& label);

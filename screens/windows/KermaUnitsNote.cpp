@@ -36,7 +36,8 @@ constexpr ControlRow kControls[] = {
      .text = "これを [J/kg] ( Gy ) に変換するためには",
      .font = kLine},
     {.name = "Label6", .place = {2280, 2760}, .text = "1 keV ＝ 1.602×10    J", .font = kLine},
-    {.name = "Label7", .place = {5200, 2640}, .text = "-16", .font = kExponent},
+    // As high over its line as the same exponent is in the factor below (Label16).
+    {.name = "Label7", .place = {5200, 2720}, .text = "-16", .font = kExponent},
     {.name = "Label8", .place = {2400, 3120}, .text = "1 g    ＝ 10   kg", .font = kLine},
     {.name = "Label14", .place = {2950, 3120}, .text = "-1", .font = kExponent},
     {.name = "Label9", .place = {4080, 3120}, .text = "3", .font = kExponent},

@@ -107,10 +107,12 @@ constexpr ControlRow kControls[] = {
     Symbol("Picture11", {12480, 6600, 1200, 480}, "symbol-exposure.svg", kPaleCyan),
     StepNumber("Label65", {12120, 5640}, "(4)"),
     Box("Label34", {7920, 8760, 2415, 855}),
-    {.name = "Label32", .place = {8160, 8760}, .text = "空気吸収線量"},
+    // Two pixels above the box's top (the label's ink starts lower), so that the name clears
+    // the symbol below it; so too the name of the water dose.
+    {.name = "Label32", .place = {8160, 8730}, .text = "空気吸収線量"},
     Symbol("Picture14", {8400, 9120, 1290, 435}, "symbol-air-dose.svg"),
     Box("Label47", {7920, 10560, 2415, 855}),
-    {.name = "Label42", .place = {8280, 10560}, .text = "水吸収線量"},
+    {.name = "Label42", .place = {8280, 10530}, .text = "水吸収線量"},
     Symbol("Picture15", {8400, 10920, 1515, 435}, "symbol-water-dose.svg"),
     StepNumber("Label66", {8040, 10200}, "(5)",
                {.family = kMsPGothic, .points = 14.25, .bold = true}),

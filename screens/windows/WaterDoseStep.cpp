@@ -146,7 +146,8 @@ constexpr ControlRow kControls[] = {
      .text = "[Gy]",
      .font = {kTimesNewRoman, 14.25},
      .colour = kBlue},
-    {.name = "Label20", .place = {12120, 9480}, .text = "水吸収線量", .font = {kRoundedGothic, 12}},
+    // Three pixels below its place, clear of the box above it.
+    {.name = "Label20", .place = {12120, 9525}, .text = "水吸収線量", .font = {kRoundedGothic, 12}},
     {.kind = ControlKind::CommandButton,
      .name = "Command4",
      .place = {10920, 10080, 3015, 615},

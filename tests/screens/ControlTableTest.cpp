@@ -204,6 +204,26 @@ ScriptPlace PlaceOf(const QLabel& under, const QLabel& over,
     return place;
 }
 
+// The ink of a label's text, in pixels of its parent, with the fonts in use.
+QRectF InkOf(const QLabel& label) {
+    const QRectF ink = QFontMetricsF(label.font()).tightBoundingRect(label.text());
+    return ink.translated(label.x() + label.contentsRect().left(), label.y() + TextBaseline(label));
+}
+
+// The ink of each non-blank character of a label, left to right, in pixels of its parent.
+std::vector<std::pair<double, double>> CharacterInks(const QLabel& label) {
+    const QFontMetricsF metrics(label.font());
+    std::vector<std::pair<double, double>> inks;
+    const QString text = label.text();
+    for (int i = 0; i < text.size(); ++i) {
+        if (IsBlank(text[i])) continue;
+        const QRectF ink = metrics.tightBoundingRect(text[i]);
+        const double origin = label.x() + label.contentsRect().left() + CharacterLeft(label, i);
+        inks.emplace_back(origin + ink.left(), origin + ink.right());
+    }
+    return inks;
+}
+
 }  // namespace
 
 class ControlTableTest : public ScreenTestBase {
@@ -225,6 +245,11 @@ class ControlTableTest : public ScreenTestBase {
     void scriptsJoinTheirSymbols_data();
     void scriptsJoinTheirSymbols();
     void kermaNoteUnderlinesItsFactor();
+    void inkClearsItsNeighbour_data();
+    void inkClearsItsNeighbour();
+    void signsStandMidwayBetweenTheirFactors();
+    void textAfterABoxKeepsTheRoomBeforeIt_data();
+    void textAfterABoxKeepsTheRoomBeforeIt();
 };
 
 void ControlTableTest::everyRow_data() {
@@ -277,7 +302,8 @@ void ControlTableTest::overlaysFallIntoBlanks() {
 }
 
 // An exponent or subscript reads as part of the symbol before it: its ink a pixel or two after
-// the symbol's, the text after it no further than a blank away, and a subscript below the line.
+// the symbol's, the text after it no further than a blank away, a subscript below the line and
+// an exponent's baseline no higher than the upper part of the symbol.
 void ControlTableTest::scriptsStandBesideTheirSymbols() {
     const auto pairs = OverlayPairs(LoadByName(*flow_, QTest::currentDataTag()));
     for (const auto& [under, over] : pairs) {
@@ -297,6 +323,9 @@ void ControlTableTest::scriptsStandBesideTheirSymbols() {
         if (over->y() > under->y())
             QVERIFY2(place.drop >= 0.15 * under->font().pixelSize(),
                      qPrintable(name + QString::number(place.drop) + " px below the line"));
+        else
+            QVERIFY2(-place.drop <= 0.6 * under->font().pixelSize(),
+                     qPrintable(name + QString::number(-place.drop) + " px above the line"));
     }
 }
 
@@ -460,6 +489,127 @@ void ControlTableTest::kermaNoteUnderlinesItsFactor() {
     const double end = exponent->x() + exponent->contentsRect().left() +
                        QFontMetricsF(exponent->font()).tightBoundingRect(exponent->text()).right();
     QVERIFY2(qAbs(line.x2() - end) <= 3, qPrintable(QString::number(line.x2() - end)));
+}
+
+void ControlTableTest::inkClearsItsNeighbour_data() {
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("neighbour");
+    QTest::addColumn<bool>("above");   // the label's ink above the neighbour, or below it
+    QTest::addColumn<double>("room");  // pixels at least
+    QTest::newRow("air dose name over its symbol") << "Form1"
+                                                   << "Label32"
+                                                   << "Picture14" << true << 1.0;
+    QTest::newRow("water dose name over its symbol") << "Form1"
+                                                     << "Label42"
+                                                     << "Picture15" << true << 1.0;
+    QTest::newRow("water dose caption under its box") << "Form7"
+                                                      << "Label20"
+                                                      << "Text1" << false << 3.0;
+}
+
+// A text set close to a bordered control stands clear of its border, with the fonts in use.
+void ControlTableTest::inkClearsItsNeighbour() {
+    QFETCH(QString, window);
+    QFETCH(QString, label);
+    QFETCH(QString, neighbour);
+    QFETCH(bool, above);
+    QFETCH(double, room);
+    const TableWindow& form = LoadByName(*flow_, window);
+    const auto* text = form.findChild<QLabel*>(label);
+    const auto* other = form.findChild<QWidget*>(neighbour);
+    QVERIFY(text && other);
+    const QRectF ink = InkOf(*text);
+    const QRect border = other->geometry();
+    const double clear = above ? border.top() - ink.bottom() : ink.top() - (border.bottom() + 1);
+    QVERIFY2(clear >= room, qPrintable(QString::number(clear) + " px"));
+}
+
+// In the formulas of the exposure window each small "×" has as much room before it as after it,
+// up to the ink of the factors either side (texts, exponents and the Ka written in).
+void ControlTableTest::signsStandMidwayBetweenTheirFactors() {
+    TableWindow& window = LoadByName(*flow_, "Form4");
+    // Ka as the window writes it in on entry: its labels are as large as their text.
+    for (const char* name : {"Label42", "Label43"}) {
+        auto* ka = window.findChild<QLabel*>(name);
+        ka->setText("4.921E-05");
+        ka->adjustSize();
+    }
+    const auto labels = window.findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    int signs = 0;
+    for (const QLabel* sign : labels) {
+        if (sign->text() != u"×") continue;
+        ++signs;
+        const QRectF ink = InkOf(*sign);
+        const double middle = ink.center().x();
+        double before = 1e9;
+        double after = 1e9;
+        for (const QLabel* other : labels) {
+            if (other == sign || other->text().isEmpty()) continue;
+            const QRect box = other->geometry();
+            if (box.bottom() < sign->geometry().center().y() - 4 ||
+                box.top() > sign->geometry().center().y() + 4)
+                continue;  // another line
+            for (const auto& [left, right] : CharacterInks(*other)) {
+                if (right < middle) before = std::min(before, ink.left() - right);
+                if (left > middle) after = std::min(after, left - ink.right());
+            }
+        }
+        const QString name = sign->objectName() + ": " + QString::number(before) + " px before, " +
+                             QString::number(after) + " px after";
+        QVERIFY2(before >= 2 && after >= 2 && qAbs(before - after) <= 1.5, qPrintable(name));
+    }
+    QCOMPARE(signs, 11);
+}
+
+void ControlTableTest::textAfterABoxKeepsTheRoomBeforeIt_data() {
+    QTest::addColumn<int>("left");  // twips
+    QTest::addColumn<bool>("box");
+    // "ab" in the rounded gothic at 14.25 pt ends near 18 px; its ten blanks reach past 90 px.
+    QTest::newRow("a box") << 600 << true;
+    QTest::newRow("a box set close") << 330 << true;
+    QTest::newRow("a sign") << 600 << false;
+}
+
+// A box laid into a run of blanks keeps its distance from the text before it, and the text after
+// it has as much room; after a sign the text closes up to a blank.
+void ControlTableTest::textAfterABoxKeepsTheRoomBeforeIt() {
+    QFETCH(int, left);
+    QFETCH(bool, box);
+    const ControlRow rows[] = {
+        {.name = "Label1", .text = "ab          cd", .font = {kRoundedGothic, 14.25}},
+        box ? ControlRow{.kind = ControlKind::TextBox,
+                         .name = "Text1",
+                         .place = {left, 0, 600, 300}}
+            : ControlRow{.name = "Label2",
+                         .place = {left, 0},
+                         .text = "＝",
+                         .font = {kRoundedGothic, 14.25}},
+    };
+    QWidget window;
+    window.resize(400, 60);
+    BuildControls(window, rows, window.font());
+    const auto* line = window.findChild<QLabel*>("Label1");
+    const auto inks = CharacterInks(*line);
+    QCOMPARE(int(inks.size()), 4);
+    double overLeft = 0;
+    double overRight = 0;
+    if (box) {
+        const QRect frame = window.findChild<QLineEdit*>("Text1")->geometry();
+        overLeft = frame.left();
+        overRight = frame.right() + 1;
+    } else {
+        const QRectF ink = InkOf(*window.findChild<QLabel*>("Label2"));
+        overLeft = ink.left();
+        overRight = ink.right();
+    }
+    const double before = overLeft - inks[1].second;
+    const double after = inks[2].first - overRight;
+    const double blank = QFontMetricsF(line->font()).horizontalAdvance(u' ');
+    QVERIFY2(before >= 1.5, qPrintable(QString::number(before)));
+    QVERIFY2(qAbs(after - (box ? std::max(before, blank) : blank)) <= 1,
+             qPrintable(QString::number(before) + " before, " + QString::number(after) + " after"));
+    QCOMPARE(line->text(), QString("ab          cd"));
 }
 
 QTEST_MAIN(ControlTableTest)
