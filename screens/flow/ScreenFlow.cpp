@@ -9,25 +9,14 @@
 #include "core/Coefficients.h"
 #include "core/MessageCatalogue.h"
 #include "core/ReferenceQualities.h"
+#include "lesson/LessonRoute.h"
 #include "screens/explorer/BeamExplorer.h"
 #include "screens/explorer/ExplorerTranslation.h"
 #include "screens/flow/InstalledData.h"
+#include "screens/flow/WindowCatalogue.h"
 #include "screens/kit/Assets.h"
-#include "screens/windows/AirKermaIntro.h"
-#include "screens/windows/AirKermaStep.h"
-#include "screens/windows/BasicDataNote.h"
 #include "screens/windows/BeamQualityWindow.h"
-#include "screens/windows/CoefficientRatioNote.h"
-#include "screens/windows/EnergyFluenceStep.h"
-#include "screens/windows/ExposureStep.h"
-#include "screens/windows/KermaUnitsNote.h"
-#include "screens/windows/OverviewWindow.h"
-#include "screens/windows/SpectrumIntro.h"
-#include "screens/windows/SpectrumStep.h"
-#include "screens/windows/SummaryWindow.h"
 #include "screens/windows/TitleWindow.h"
-#include "screens/windows/WaterDoseIntro.h"
-#include "screens/windows/WaterDoseStep.h"
 
 namespace kivora {
 
@@ -44,108 +33,6 @@ void PresentBox(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
     QMessageBox box(icon, QApplication::applicationName(), text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
-}
-
-// The moves of the route. `from` is the window whose button or close box asked for the move.
-using Move = void (*)(ScreenFlow& flow, TableWindow& from);
-
-// On to the next window; the one left stays loaded, out of sight.
-template <class Next>
-void GoOn(ScreenFlow& flow, TableWindow& from) {
-    flow.Enter<Next>();
-    from.hide();
-}
-
-// The window ahead prepared for the student's arrival (loaded if need be), then on to the window
-// shown: itself, or its introduction first.
-template <class Prepared, class Shown = Prepared>
-void PrepareAndGoOn(ScreenFlow& flow, TableWindow& from) {
-    flow.Load<Prepared>().PrepareEntry(flow.State());
-    GoOn<Shown>(flow, from);
-}
-
-template <class Note>
-void OpenBeside(ScreenFlow& flow, TableWindow& from) {
-    flow.Enter<Note>().OpenedBeside(from);
-}
-
-// Back to a window as it was left; the window closed goes out of sight after it is shown.
-template <class Earlier>
-void ShowAgain(ScreenFlow& flow, TableWindow& from) {
-    flow.Show<Earlier>();
-    from.hide();
-}
-
-// The same, the window closed out of sight first.
-template <class Earlier>
-void HideAndShowAgain(ScreenFlow& flow, TableWindow& from) {
-    from.hide();
-    flow.Show<Earlier>();
-}
-
-void EndOfProgram(ScreenFlow& flow, TableWindow&) { flow.EndProgram(); }
-
-// From the summary back to the overview: every step window stays created, with its state, but
-// out of sight.
-void BackToOverview(ScreenFlow& flow, TableWindow& from) {
-    flow.Hide<EnergyFluenceStep>();
-    flow.Hide<SpectrumStep>();
-    flow.Hide<ExposureStep>();
-    flow.Hide<AirKermaStep>();
-    flow.Hide<WaterDoseStep>();
-    from.hide();
-    flow.Show<OverviewWindow>();
-}
-
-struct Route {
-    const char* window;       // its name
-    Move next = nullptr;      // its forward button
-    Move note = nullptr;      // its button that opens a note
-    Move closeBox = nullptr;  // its close box, besides discarding it
-};
-
-// The route: for each window, where its forward button leads, the note it opens, and what its
-// close box returns to.
-constexpr Route kRoute[] = {
-    {.window = TitleWindow::kName, .next = GoOn<OverviewWindow>, .closeBox = EndOfProgram},
-    {.window = OverviewWindow::kName, .next = GoOn<SpectrumIntro>, .closeBox = EndOfProgram},
-    {.window = SpectrumIntro::kName,
-     .next = GoOn<SpectrumStep>,
-     .closeBox = ShowAgain<OverviewWindow>},
-    {.window = SpectrumStep::kName,
-     .next = GoOn<EnergyFluenceStep>,
-     .closeBox = ShowAgain<OverviewWindow>},
-    {.window = EnergyFluenceStep::kName,
-     .next = PrepareAndGoOn<AirKermaStep, AirKermaIntro>,
-     .closeBox = ShowAgain<OverviewWindow>},
-    {.window = AirKermaIntro::kName,
-     .next = GoOn<AirKermaStep>,
-     .note = OpenBeside<KermaUnitsNote>,
-     .closeBox = ShowAgain<EnergyFluenceStep>},
-    {.window = AirKermaStep::kName,
-     .next = PrepareAndGoOn<ExposureStep>,
-     .closeBox = HideAndShowAgain<OverviewWindow>},
-    {.window = ExposureStep::kName,
-     .next = PrepareAndGoOn<WaterDoseStep, WaterDoseIntro>,
-     .note = OpenBeside<BasicDataNote>,
-     .closeBox = ShowAgain<AirKermaStep>},
-    // Its close box goes on, as its button does.
-    {.window = WaterDoseIntro::kName, .next = GoOn<WaterDoseStep>, .closeBox = GoOn<WaterDoseStep>},
-    {.window = WaterDoseStep::kName,
-     .next = PrepareAndGoOn<SummaryWindow>,
-     .note = OpenBeside<CoefficientRatioNote>,
-     .closeBox = ShowAgain<ExposureStep>},
-    {.window = SummaryWindow::kName, .closeBox = BackToOverview},
-    // The notes: their own button hides them, their close box discards them.
-    {.window = BasicDataNote::kName},
-    {.window = KermaUnitsNote::kName},
-    {.window = CoefficientRatioNote::kName},
-};
-
-const Route& RouteOf(const TableWindow& window) {
-    for (const Route& route : kRoute)
-        if (window.objectName() == QLatin1String(route.window)) return route;
-    qFatal("no route for %s", qPrintable(window.objectName()));
 }
 
 }  // namespace
@@ -178,6 +65,64 @@ void ScreenFlow::Start() {
     // A table that cannot be read is reported now rather than steps later, on the spectrum window.
     if (!LoadCoefficients(Language::Japanese)) return;
     Enter<TitleWindow>();
+}
+
+TableWindow& ScreenFlow::LoadNamed(const char* name) {
+    if (TableWindow* existing = Find(QString::fromUtf8(name))) return *existing;
+    return Adopt(CreateWindowNamed(*this, QString::fromUtf8(name)).release());
+}
+
+TableWindow& ScreenFlow::ShowNamed(const char* name) {
+    TableWindow& window = LoadNamed(name);
+    Present(window);
+    return window;
+}
+
+TableWindow& ScreenFlow::EnterNamed(const char* name) {
+    TableWindow& window = ShowNamed(name);
+    window.FocusEntryControl();
+    return window;
+}
+
+void ScreenFlow::Execute(const Move& move, TableWindow& from) {
+    switch (move.kind) {
+        case MoveKind::None:
+            return;
+        case MoveKind::GoOn:
+            // The window left stays loaded, out of sight.
+            EnterNamed(move.window);
+            from.hide();
+            return;
+        case MoveKind::PrepareAndGoOn:
+            LoadNamed(move.prepared).PrepareEntry();
+            EnterNamed(move.window);
+            from.hide();
+            return;
+        case MoveKind::OpenBeside:
+            EnterNamed(move.window).OpenedBeside(from);
+            return;
+        case MoveKind::ShowAgain:
+            ShowNamed(move.window);
+            from.hide();
+            return;
+        case MoveKind::HideAndShowAgain:
+            from.hide();
+            ShowNamed(move.window);
+            return;
+        case MoveKind::BackToOverview:
+            // Every step window stays created, with its state, but out of sight.
+            for (const char* step : StepWindows())
+                if (TableWindow* window = Find(QString::fromUtf8(step))) window->hide();
+            from.hide();
+            ShowNamed(move.window);
+            return;
+        case MoveKind::HideNote:
+            from.hide();
+            return;
+        case MoveKind::EndProgram:
+            EndProgram();
+            return;
+    }
 }
 
 void ScreenFlow::EndProgram(int status) { end_(status); }
@@ -251,16 +196,8 @@ TableWindow& ScreenFlow::Adopt(TableWindow* window) {
 }
 
 void ScreenFlow::Connect(TableWindow& window) {
-    const Route& route = RouteOf(window);
-    const auto connectMove = [this, &window](void (TableWindow::*request)(), Move move) {
-        if (move)
-            QObject::connect(&window, request, &window,
-                             [this, &window, move] { move(*this, window); });
-    };
-    connectMove(&TableWindow::nextRequested, route.next);
-    connectMove(&TableWindow::noteRequested, route.note);
-    QObject::connect(&window, &TableWindow::backRequested, &window, &QWidget::hide);
-    QObject::connect(&window, &TableWindow::endRequested, &window, [this] { EndProgram(); });
+    QObject::connect(&window, &TableWindow::moveRequested, &window,
+                     [this, &window](const Move& move) { Execute(move, window); });
     QObject::connect(&window, &TableWindow::beamQualityRequested, &window,
                      [this] { ShowBeamQuality(); });
     QObject::connect(&window, &TableWindow::explorerRequested, &window, [this] { ShowExplorer(); });
@@ -268,7 +205,6 @@ void ScreenFlow::Connect(TableWindow& window) {
 }
 
 void ScreenFlow::Discard(TableWindow& window) {
-    if (const Move move = RouteOf(window).closeBox) move(*this, window);
     windows_.erase(window.objectName());
     window.deleteLater();
 }

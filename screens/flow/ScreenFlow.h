@@ -1,6 +1,6 @@
 #pragma once
 // The flow of the program: it owns the session and every window, and moves between the windows
-// by one route table (ScreenFlow.cpp), answering the moves that the windows ask for.
+// as the lesson's route (lesson/LessonRoute.cpp) says, executing each move a window asks for.
 
 #include <QPointer>
 #include <QString>
@@ -61,6 +61,14 @@ class ScreenFlow {
     template <class Window>
     void Hide();
 
+    // The same, for the window of that name (Form1 … Form14).
+    TableWindow& LoadNamed(const char* name);
+    TableWindow& ShowNamed(const char* name);
+    TableWindow& EnterNamed(const char* name);
+
+    // Does a move of the route, asked by `from` (its button or its close box).
+    void Execute(const Move& move, TableWindow& from);
+
     // Ends the program with that exit status.
     void EndProgram(int status = 0);
     // The session's warning box.
@@ -102,9 +110,9 @@ class ScreenFlow {
   private:
     TableWindow* Find(const QString& name) const;
     TableWindow& Adopt(TableWindow* window);
-    // Connects the window's requests to the moves of its row of the route.
+    // Connects the window's requests to the flow.
     void Connect(TableWindow& window);
-    // The close box: the route's move for it, then the window is forgotten and destroyed.
+    // The close box, after its move: the window is forgotten and destroyed.
     void Discard(TableWindow& window);
     static void Present(TableWindow& window);
 

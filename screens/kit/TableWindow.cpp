@@ -4,7 +4,10 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHideEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QRadioButton>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
@@ -12,8 +15,11 @@
 
 #include "charts/BarFill.h"
 #include "charts/ChartSurface.h"
+#include "charts/SpectrumChart.h"
+#include "charts/SummaryChart.h"
 #include "screens/kit/Assets.h"
 #include "screens/kit/ControlBuilder.h"
+#include "screens/kit/FontStandIns.h"
 #include "screens/kit/TaskbarHint.h"
 
 namespace kivora {
@@ -43,6 +49,48 @@ QSize ClientSize(QSize nominal, const QWidget& window) {
     return nominal;
 }
 
+// The font sizes of the d_water(E) chart's caption: "water" is a subscript between "d" and
+// "(E)"; the surface keeps the larger size for what the calculation writes later.
+constexpr double kSubscriptPoints = 10;
+constexpr double kWaterDoseChartPoints = 16;
+
+void DrawChartAxes(ChartSurface& surface, ChartAxes axes) {
+    switch (axes) {
+        case ChartAxes::PhotonFluence:
+            DrawFluenceAxes(surface);
+            return;
+        case ChartAxes::EnergyFluence:
+            DrawEnergyFluenceAxes(surface);
+            return;
+        case ChartAxes::AirKerma:
+            DrawSpectrumAxes(surface, {{"Relative", 200, 300},
+                                       {"Air", 230, 475},
+                                       {"Kerma", 230, 650},
+                                       {QStringLiteral("k(E)"), 250, 850}});
+            return;
+        case ChartAxes::AirDose:
+            DrawSpectrumAxes(surface, {{"Relative", 200, 300},
+                                       {"Air", 230, 475},
+                                       {"Dose", 230, 650},
+                                       {"dair(E)", 200, 850}});
+            return;
+        case ChartAxes::WaterDose: {
+            const QString family = surface.font().family();
+            DrawSpectrumAxes(surface,
+                             {{"Relative", 200, 300}, {"Water", 230, 475}, {"Dose", 230, 650}},
+                             {.letter = "d",
+                              .subscript = "water",
+                              .rest = "(E)",
+                              .x = 120,
+                              .y = 850,
+                              .subscriptY = 900,
+                              .subscriptPixels = PointFont(family, kSubscriptPoints).pixelSize()});
+            surface.setFont(PointFont(family, kWaterDoseChartPoints));
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 TableWindow::TableWindow(Session& session, const WindowLayout& layout)
@@ -65,6 +113,122 @@ TableWindow::TableWindow(Session& session, const WindowLayout& layout)
     for (ChartSurface* chart : findChildren<ChartSurface*>())
         connect(chart->AddContextAction(QStringLiteral("エクスプローラで開く…")),
                 &QAction::triggered, this, &TableWindow::explorerRequested);
+    if (const char* entry = LessonModel::EntryControl(layout.name)) entryControl_ = Find(entry);
+    for (const char* control : LessonModel::WayThrough(layout.name))
+        wayThrough_.push_back(Find(control));
+    // Every button is a press for the lesson; one it gives nothing to do does nothing.
+    for (QAbstractButton* button : findChildren<QAbstractButton*>())
+        connect(button, &QAbstractButton::clicked, this,
+                [this, button] { Press(button->objectName().toStdString()); });
+}
+
+void TableWindow::Load() { Perform(session_.Lesson().Load(objectName().toStdString())); }
+
+void TableWindow::PrepareEntry() { Perform(session_.Lesson().Prepare(objectName().toStdString())); }
+
+void TableWindow::Press(std::string_view control) {
+    Perform(session_.Press(objectName().toStdString(), control, Inputs()));
+}
+
+FormInputs TableWindow::Inputs() const {
+    FormInputs inputs;
+    for (const QLineEdit* box : findChildren<QLineEdit*>())
+        inputs.texts.emplace_back(box->objectName().toStdString(), box->text().toStdString());
+    for (const QRadioButton* option : findChildren<QRadioButton*>())
+        if (option->isChecked()) inputs.checked.push_back(option->objectName().toStdString());
+    return inputs;
+}
+
+void TableWindow::Perform(Reaction reaction) {
+    for (auto step = reaction.begin(); step != reaction.end(); ++step) {
+        if (step->action != StepAction::Fill) {
+            PerformStep(*step);
+            continue;
+        }
+        // The handler returns at once; the rest of the answer is the fill's end.
+        Reaction rest(std::make_move_iterator(step + 1), std::make_move_iterator(reaction.end()));
+        StartBarFill(*Find<ChartSurface>(step->controls.at(0).c_str()), step->quantity,
+                     session_.State(), [this, rest = std::move(rest)] { Perform(rest); });
+        return;
+    }
+}
+
+void TableWindow::PerformStep(const LessonStep& step) {
+    const auto each = [&](auto action) {
+        for (const std::string& name : step.controls) action(Control(name));
+    };
+    const auto chart = [&] { return Find<ChartSurface>(step.controls.at(0).c_str()); };
+    switch (step.action) {
+        case StepAction::Warn:
+            session_.Warn(this, JapaneseText(*step.message));
+            return;
+        case StepAction::SetText: {
+            QWidget* control = Control(step.controls.at(0));
+            const QString text = QString::fromStdString(step.text);
+            if (auto* box = qobject_cast<QLineEdit*>(control)) {
+                box->setText(text);
+            } else if (auto* label = qobject_cast<QLabel*>(control)) {
+                label->setText(text);
+                // A label without a size of its own is as large as its text.
+                const auto row = std::find_if(rows_.begin(), rows_.end(), [&](const ControlRow& r) {
+                    return step.controls[0] == r.name;
+                });
+                if (row != rows_.end() && row->place.width == 0) label->adjustSize();
+            }
+            return;
+        }
+        case StepAction::ClearText:
+            each([](QWidget* control) {
+                if (auto* box = qobject_cast<QLineEdit*>(control)) box->clear();
+                if (auto* label = qobject_cast<QLabel*>(control)) label->clear();
+            });
+            return;
+        case StepAction::Reveal:
+            each([](QWidget* control) { control->show(); });
+            return;
+        case StepAction::Conceal:
+            each([](QWidget* control) { control->hide(); });
+            return;
+        case StepAction::Enable:
+            each([](QWidget* control) { control->setEnabled(true); });
+            return;
+        case StepAction::Disable:
+            each([](QWidget* control) { control->setEnabled(false); });
+            return;
+        case StepAction::Check:
+            Find<QRadioButton>(step.controls.at(0).c_str())->setChecked(true);
+            return;
+        case StepAction::Focus:
+            Control(step.controls.at(0))->setFocus();
+            return;
+        case StepAction::FocusEntry:
+            FocusEntryControl();
+            return;
+        case StepAction::ClearChart:
+            chart()->ClearSurface();
+            return;
+        case StepAction::DrawAxes:
+            DrawChartAxes(*chart(), step.axes);
+            return;
+        case StepAction::DrawOutline:
+            DrawStepOutline(*chart(), step.quantity, BinsOf(session_.State(), step.quantity),
+                            step.plotMax);
+            return;
+        case StepAction::Fill:  // Perform defers what follows
+            return;
+        case StepAction::StopFill:
+            StopBarFill(*chart());
+            return;
+        case StepAction::DrawSummary:
+            DrawSummarySpectrum(*chart(), session_.State(), step.quantity);
+            return;
+        case StepAction::OfferBeamQuality:
+            OfferBeamQuality(step.flag);
+            return;
+        case StepAction::Go:
+            emit moveRequested(step.move);
+            return;
+    }
 }
 
 void TableWindow::CentreOnScreen() {
@@ -94,20 +258,6 @@ void TableWindow::FocusWayOn() {
         (*reached)->setFocus();
 }
 
-ControlGroup TableWindow::Group(std::initializer_list<const char*> names) const {
-    ControlGroup group;
-    for (const char* name : names) group.push_back(Find(name));
-    return group;
-}
-
-void TableWindow::Reveal(const ControlGroup& group) {
-    for (QWidget* control : group) control->show();
-}
-
-void TableWindow::Conceal(const ControlGroup& group) {
-    for (QWidget* control : group) control->hide();
-}
-
 void TableWindow::MissingControl(const char* name) const {
     qFatal("%s has no control %s", qPrintable(objectName()), name);
 }
@@ -127,8 +277,9 @@ void TableWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
-    // What the window would do once a fill is complete must not run on a window on its way out.
-    for (ChartSurface* chart : findChildren<ChartSurface*>()) StopBarFill(*chart);
+    // The lesson stops the window's fills, so that nothing they would do once complete runs on a
+    // window on its way out, then asks for the close box's move.
+    Press(kCloseBox);
     emit closed();
 }
 

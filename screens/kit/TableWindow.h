@@ -1,16 +1,19 @@
 #pragma once
 // What the fourteen windows share: a fixed size laid out in twips, the frame kinds, the icon,
-// the taskbar entry, the button look, the Load handler that the flow runs, and the signals by
-// which a window asks the flow for a move (the flow alone shows, hides and loads windows).
+// the taskbar entry, the button look, the lesson's behaviour (every press goes to the session's
+// lesson model, and the window performs its answer: Load, PrepareEntry, Perform), and the signal
+// by which a window asks the flow for a move (the flow alone shows, hides and loads windows).
 
 #include <QAbstractButton>
 #include <QPoint>
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
-#include <initializer_list>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "lesson/LessonModel.h"
 #include "screens/kit/ControlTable.h"
 #include "screens/kit/FontStandIns.h"
 #include "screens/kit/Session.h"
@@ -53,8 +56,18 @@ class TableWindow : public QWidget {
   public:
     TableWindow(Session& session, const WindowLayout& layout);
 
-    // Runs once, when the window is created, before it is first shown.
-    virtual void Load() {}
+    // Runs once, when the window is created, before it is first shown: the lesson's loading of
+    // the window.
+    virtual void Load();
+    // What the lesson prepares on the window before the student arrives (a move of the route).
+    void PrepareEntry();
+    // Does what the lesson answered, in order, on the controls of this window: a fill defers the
+    // steps after it until its last bar is drawn, a warning until its box is dismissed, and a
+    // move is asked of the flow (moveRequested).
+    void Perform(Reaction reaction);
+    // A press on the control of that name (a button, an option button, Enter in a box that
+    // converts, kCloseBox): the lesson's answer, performed.
+    void Press(std::string_view control);
 
     bool HasCloseBox() const { return frame_ != Frame::None; }
     // Twips: the outline a window without a frame draws at (15, 15); empty for the others.
@@ -94,14 +107,8 @@ class TableWindow : public QWidget {
     }
 
   signals:
-    // The window's forward button: on to the next window.
-    void nextRequested();
-    // The window's button that opens its note.
-    void noteRequested();
-    // A note's own button: the note goes out of sight.
-    void backRequested();
-    // A button that ends the program.
-    void endRequested();
+    // A move of the lesson's route, asked by a button or the close box.
+    void moveRequested(const kivora::Move& move);
     // The beam quality of the spectrum computed last, from a chart's context menu.
     void beamQualityRequested();
     // The beam explorer, from a chart's context menu.
@@ -112,20 +119,11 @@ class TableWindow : public QWidget {
   protected:
     Session& session() const { return session_; }
 
-    // The controls of those names, as one group that the window reveals or conceals together.
-    ControlGroup Group(std::initializer_list<const char*> names) const;
-    static void Reveal(const ControlGroup& group);
-    static void Conceal(const ControlGroup& group);
-
-    template <class Window>
-    void OnClick(QAbstractButton* button, void (Window::*handler)()) {
-        connect(button, &QAbstractButton::clicked, static_cast<Window*>(this), handler);
-    }
-    // The control that FocusEntryControl() focuses.
-    void SetEntryControl(QWidget* control) { entryControl_ = control; }
-    // The buttons a student presses on this window, in the order of its work; each is revealed
-    // or enabled once the one before has done its part.
-    void SetWayThrough(std::initializer_list<QWidget*> controls) { wayThrough_ = controls; }
+    // What the student has typed and chosen on this window: every text box's text, and the
+    // option buttons chosen.
+    FormInputs Inputs() const;
+    // The chart menu's beam quality item, on a window that offers it.
+    virtual void OfferBeamQuality(bool) {}
 
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -135,6 +133,8 @@ class TableWindow : public QWidget {
 
   private:
     [[noreturn]] void MissingControl(const char* name) const;
+    QWidget* Control(const std::string& name) const { return Find(name.c_str()); }
+    void PerformStep(const LessonStep& step);
 
     Session& session_;
     Frame frame_;

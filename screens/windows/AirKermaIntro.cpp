@@ -1,7 +1,5 @@
 #include "screens/windows/AirKermaIntro.h"
 
-#include <QPushButton>
-
 #include "screens/kit/FontStandIns.h"
 
 namespace kivora {
@@ -55,20 +53,6 @@ AirKermaIntro::AirKermaIntro(Session& session)
     : TableWindow(session, {.name = kName,
                             .caption = "Kivora step 3",
                             .outer = {15915, 4035},
-                            .controls = kControls}),
-      controls_(BindControls()) {
-    OnClick(controls_.openNote, &AirKermaIntro::OnOpenNote);
-    OnClick(controls_.nextStep, &AirKermaIntro::OnNextStep);
-    SetEntryControl(controls_.nextStep);
-    SetWayThrough({controls_.nextStep});
-}
-
-AirKermaIntro::Controls AirKermaIntro::BindControls() const {
-    return {.openNote = Find<QPushButton>("Command2"), .nextStep = Find<QPushButton>("Command1")};
-}
-
-void AirKermaIntro::OnNextStep() { emit nextRequested(); }
-
-void AirKermaIntro::OnOpenNote() { emit noteRequested(); }
+                            .controls = kControls}) {}
 
 }  // namespace kivora

@@ -1,13 +1,5 @@
 #include "screens/windows/AirKermaStep.h"
 
-#include <QLineEdit>
-#include <QPushButton>
-
-#include "charts/BarFill.h"
-#include "charts/ChartSurface.h"
-#include "charts/SpectrumChart.h"
-#include "core/NumberText.h"
-#include "core/QuantityChain.h"
 #include "screens/kit/FontStandIns.h"
 
 namespace kivora {
@@ -111,73 +103,6 @@ AirKermaStep::AirKermaStep(Session& session)
     : TableWindow(session, {.name = kName,
                             .caption = " Kivora Air Kerma",
                             .outer = {13620, 10860},
-                            .controls = kControls}),
-      controls_(BindControls()) {
-    OnClick(controls_.calculate, &AirKermaStep::OnCalculate);
-    OnClick(controls_.integrate, &AirKermaStep::OnIntegrate);
-    OnClick(controls_.nextStep, &AirKermaStep::OnNextStep);
-    OnClick(controls_.end, &AirKermaStep::OnEnd);
-    // The computation: every entry empties the k(E) chart.
-    SetEntryControl(controls_.calculate);
-}
-
-AirKermaStep::Controls AirKermaStep::BindControls() const {
-    return {.energyFluenceChart = Find<ChartSurface>("Picture1"),
-            .airKermaChart = Find<ChartSurface>("Picture3"),
-            .totalAirKerma = Find<QLineEdit>("Text1"),
-            .calculate = Find<QPushButton>("Command1"),
-            .integrate = Find<QPushButton>("Command3"),
-            .nextStep = Find<QPushButton>("Command4"),
-            .end = Find<QPushButton>("Command7"),
-            .revealedByCalculating = Group({"Label4", "Picture3", "Image5", "Label7", "Label8",
-                                            "Label11", "Picture5", "Command3"}),
-            .revealedByIntegrating = Group({"Command4", "Text1", "Label17", "Label18"})};
-}
-
-// Nothing is drawn here: PrepareEntry draws both charts, on every entry.
-void AirKermaStep::Load() {
-    Conceal(controls_.revealedByCalculating);
-    Conceal(controls_.revealedByIntegrating);
-}
-
-// ψ(E) is drawn with the PlotMax that another step left: on the way from the energy fluence step,
-// the largest ψ(E) bin.
-void AirKermaStep::PrepareEntry(const QuantityState& state) {
-    const Controls& c = controls_;
-    c.energyFluenceChart->ClearSurface();
-    DrawEnergyFluenceAxes(*c.energyFluenceChart);
-    DrawStepOutline(*c.energyFluenceChart, SpectrumQuantity::EnergyFluence, state.EnergyFluence,
-                    state.PlotMax);
-    c.airKermaChart->ClearSurface();
-    DrawSpectrumAxes(*c.airKermaChart, {{"Relative", 200, 300},
-                                        {"Air", 230, 475},
-                                        {"Kerma", 230, 650},
-                                        {QStringLiteral("k(E)"), 250, 850}});
-    c.totalAirKerma->clear();
-}
-
-// Computes k(E) and draws its outline over the empty chart that PrepareEntry left.
-void AirKermaStep::OnCalculate() {
-    QuantityState& state = session().State();
-    ComputeAirKerma(state);
-    DrawStepOutline(*controls_.airKermaChart, SpectrumQuantity::AirKerma, state.AirKerma,
-                    state.PlotMax);
-    Reveal(controls_.revealedByCalculating);
-    controls_.integrate->setFocus();
-}
-
-// Animates the integration of the k(E) computed before and shows its stored total.
-void AirKermaStep::OnIntegrate() {
-    StartBarFill(*controls_.airKermaChart, SpectrumQuantity::AirKerma, session().State(), [this] {
-        controls_.totalAirKerma->setText(
-            QString::fromStdString(FormatScientific(session().State().TotalAirKerma)));
-        Reveal(controls_.revealedByIntegrating);
-        controls_.nextStep->setFocus();
-    });
-}
-
-void AirKermaStep::OnNextStep() { emit nextRequested(); }
-
-void AirKermaStep::OnEnd() { emit endRequested(); }
+                            .controls = kControls}) {}
 
 }  // namespace kivora

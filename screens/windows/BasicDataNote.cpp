@@ -1,7 +1,5 @@
 #include "screens/windows/BasicDataNote.h"
 
-#include <QPushButton>
-
 #include "screens/kit/FontStandIns.h"
 
 namespace kivora {
@@ -57,16 +55,6 @@ BasicDataNote::BasicDataNote(Session& session)
                             .outer = {9015, 5055},
                             .frame = Frame::None,
                             .outline = {9000, 5040},
-                            .controls = kControls}),
-      controls_(BindControls()) {
-    OnClick(controls_.close, &BasicDataNote::OnClose);
-    SetEntryControl(controls_.close);
-}
-
-BasicDataNote::Controls BasicDataNote::BindControls() const {
-    return {.close = Find<QPushButton>("Command1")};
-}
-
-void BasicDataNote::OnClose() { emit backRequested(); }
+                            .controls = kControls}) {}
 
 }  // namespace kivora

@@ -1,7 +1,5 @@
 #include "screens/windows/CoefficientRatioNote.h"
 
-#include <QPushButton>
-
 #include "screens/kit/FontStandIns.h"
 
 namespace kivora {
@@ -68,16 +66,6 @@ CoefficientRatioNote::CoefficientRatioNote(Session& session)
     : TableWindow(session, {.name = kName,
                             .caption = "質量エネルギー吸収係数比の算出法",
                             .outer = {18120, 7890},
-                            .controls = kControls}),
-      controls_(BindControls()) {
-    OnClick(controls_.close, &CoefficientRatioNote::OnClose);
-    SetEntryControl(controls_.close);
-}
-
-CoefficientRatioNote::Controls CoefficientRatioNote::BindControls() const {
-    return {.close = Find<QPushButton>("Command1")};
-}
-
-void CoefficientRatioNote::OnClose() { emit backRequested(); }
+                            .controls = kControls}) {}
 
 }  // namespace kivora

@@ -1,13 +1,5 @@
 #include "screens/windows/EnergyFluenceStep.h"
 
-#include <QLineEdit>
-#include <QPushButton>
-
-#include "charts/BarFill.h"
-#include "charts/ChartSurface.h"
-#include "charts/SpectrumChart.h"
-#include "core/NumberText.h"
-#include "core/QuantityChain.h"
 #include "screens/kit/FontStandIns.h"
 
 namespace kivora {
@@ -116,68 +108,6 @@ EnergyFluenceStep::EnergyFluenceStep(Session& session)
     : TableWindow(session, {.name = kName,
                             .caption = "Kivora step 2",
                             .outer = {14115, 10980},
-                            .controls = kControls}),
-      controls_(BindControls()) {
-    OnClick(controls_.convert, &EnergyFluenceStep::OnConvert);
-    OnClick(controls_.integrate, &EnergyFluenceStep::OnIntegrate);
-    OnClick(controls_.nextStep, &EnergyFluenceStep::OnNextStep);
-    OnClick(controls_.end, &EnergyFluenceStep::OnEnd);
-    // The conversion, also on a later pass: it draws ψ(E) of the spectrum computed last.
-    SetEntryControl(controls_.convert);
-}
-
-EnergyFluenceStep::Controls EnergyFluenceStep::BindControls() const {
-    return {.fluenceChart = Find<ChartSurface>("Picture2"),
-            .energyFluenceChart = Find<ChartSurface>("Picture1"),
-            .totalEnergyFluence = Find<QLineEdit>("Text1"),
-            .convert = Find<QPushButton>("Command2"),
-            .integrate = Find<QPushButton>("Command6"),
-            .nextStep = Find<QPushButton>("Command4"),
-            .end = Find<QPushButton>("Command1"),
-            .revealedByConverting = Group({"Picture1", "Picture5", "Label6", "Label21", "Label23",
-                                           "Label24", "Label29", "Picture4", "Command6"}),
-            .revealedByIntegrating =
-                Group({"Label4", "Label5", "Label2(1)", "Label10", "Text1", "Command4"})};
-}
-
-// Both charts drawn afresh; φ(E) with the PlotMax that another step left (the spectrum's, on the
-// way from the spectrum step).
-void EnergyFluenceStep::Load() {
-    const Controls& c = controls_;
-    c.energyFluenceChart->ClearSurface();
-    DrawEnergyFluenceAxes(*c.energyFluenceChart);
-    c.fluenceChart->ClearSurface();
-    DrawFluenceAxes(*c.fluenceChart);
-    const QuantityState& state = session().State();
-    DrawStepOutline(*c.fluenceChart, SpectrumQuantity::PhotonFluence, state.Fluence, state.PlotMax);
-    c.totalEnergyFluence->clear();
-    Conceal(c.revealedByConverting);
-    Conceal(c.revealedByIntegrating);
-}
-
-// Converts φ(E) to ψ(E) and draws its outline over whatever the chart holds.
-void EnergyFluenceStep::OnConvert() {
-    QuantityState& state = session().State();
-    ComputeEnergyFluence(state);
-    DrawStepOutline(*controls_.energyFluenceChart, SpectrumQuantity::EnergyFluence,
-                    state.EnergyFluence, state.PlotMax);
-    Reveal(controls_.revealedByConverting);
-    controls_.integrate->setFocus();
-}
-
-// Computes nothing: fills the outline that the conversion drew and shows the Ψ it stored.
-void EnergyFluenceStep::OnIntegrate() {
-    StartBarFill(
-        *controls_.energyFluenceChart, SpectrumQuantity::EnergyFluence, session().State(), [this] {
-            controls_.totalEnergyFluence->setText(
-                QString::fromStdString(FormatScientific(session().State().TotalEnergyFluence)));
-            Reveal(controls_.revealedByIntegrating);
-            controls_.nextStep->setFocus();
-        });
-}
-
-void EnergyFluenceStep::OnNextStep() { emit nextRequested(); }
-
-void EnergyFluenceStep::OnEnd() { emit endRequested(); }
+                            .controls = kControls}) {}
 
 }  // namespace kivora

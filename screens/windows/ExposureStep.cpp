@@ -1,11 +1,5 @@
 #include "screens/windows/ExposureStep.h"
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-
-#include "core/NumberText.h"
-#include "core/QuantityChain.h"
 #include "screens/kit/FontStandIns.h"
 
 namespace kivora {
@@ -168,67 +162,6 @@ ExposureStep::ExposureStep(Session& session)
     : TableWindow(session, {.name = kName,
                             .caption = "Air kerma - Exposure",
                             .outer = {11820, 9810},
-                            .controls = kControls}),
-      controls_(BindControls()) {
-    OnClick(controls_.showWorkedExample, &ExposureStep::OnShowWorkedExample);
-    OnClick(controls_.calculate, &ExposureStep::OnCalculate);
-    OnClick(controls_.openNote, &ExposureStep::OnOpenNote);
-    OnClick(controls_.end, &ExposureStep::OnEnd);
-    OnClick(controls_.nextStep, &ExposureStep::OnNextStep);
-    // "OK", which leads on to "計 算": on a later pass X is still that of the Ka before.
-    SetEntryControl(controls_.showWorkedExample);
-    SetWayThrough({controls_.showWorkedExample, controls_.calculate, controls_.nextStep});
-}
-
-ExposureStep::Controls ExposureStep::BindControls() const {
-    return {.airKerma = Find<QLineEdit>("Text1"),
-            .airKermaInEquation = Find<QLabel>("Label42"),
-            .airKermaInSolution = Find<QLabel>("Label43"),
-            .exposure = Find<QLineEdit>("Text2"),
-            .showWorkedExample = Find<QPushButton>("Command5"),
-            .openNote = Find<QPushButton>("Command3"),
-            .calculate = Find<QPushButton>("Command2"),
-            .nextStep = Find<QPushButton>("Command1"),
-            .end = Find<QPushButton>("Command4"),
-            .workedExample =
-                Group({"Label37", "Label24", "Text1", "Label41", "Label25", "Label26", "Label42",
-                       "Label31", "Label27", "Label28", "Label29", "Label30", "Label32", "Label33",
-                       "Label34", "Label35", "Label36", "Label43", "Command2"}),
-            .revealedByCalculating = Group({"Text2", "Label39", "Label40", "Command1"})};
-}
-
-void ExposureStep::Load() {
-    Conceal(controls_.workedExample);
-    Conceal(controls_.revealedByCalculating);
-}
-
-void ExposureStep::PrepareEntry(const QuantityState& state) {
-    const QString text = QString::fromStdString(FormatScientific(state.TotalAirKerma));
-    controls_.airKerma->setText(text);
-    for (QLabel* label : {controls_.airKermaInEquation, controls_.airKermaInSolution}) {
-        label->setText(text);
-        label->adjustSize();  // labels are as large as their text
-    }
-}
-
-void ExposureStep::OnShowWorkedExample() {
-    Reveal(controls_.workedExample);
-    controls_.calculate->setFocus();
-}
-
-// X from the stored Ka; the texts that show Ka are never read.
-void ExposureStep::OnCalculate() {
-    QuantityState& state = session().State();
-    ComputeExposure(state);
-    controls_.exposure->setText(QString::fromStdString(FormatScientific(state.Exposure)));
-    Reveal(controls_.revealedByCalculating);
-    controls_.nextStep->setFocus();
-}
-
-void ExposureStep::OnOpenNote() { emit noteRequested(); }
-
-void ExposureStep::OnEnd() { emit endRequested(); }
-
-void ExposureStep::OnNextStep() { emit nextRequested(); }
+                            .controls = kControls}) {}
 
 }  // namespace kivora

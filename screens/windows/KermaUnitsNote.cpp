@@ -1,6 +1,5 @@
 #include "screens/windows/KermaUnitsNote.h"
 
-#include <QPushButton>
 #include <cmath>
 
 #include "screens/kit/FontStandIns.h"
@@ -84,16 +83,13 @@ KermaUnitsNote::KermaUnitsNote(Session& session)
                             .outline = {9135, 6240},
                             .controls = kControls}),
       controls_(BindControls()) {
-    OnClick(controls_.close, &KermaUnitsNote::OnClose);
-    SetEntryControl(controls_.close);
     UnderlineFactor();
 }
 
 KermaUnitsNote::Controls KermaUnitsNote::BindControls() const {
     return {.factor = Find<OverlaidLabel>("Label13"),
             .lastExponent = Find("Label17"),
-            .underline = Find<LineControl>("Line1"),
-            .close = Find<QPushButton>("Command1")};
+            .underline = Find<LineControl>("Line1")};
 }
 
 // The red line underlines the factor "1.602×10⁻¹⁶ ×10³", from its first digit to the end of its
@@ -108,7 +104,5 @@ void KermaUnitsNote::UnderlineFactor() {
     const int y = line->Line().y1();
     line->SetLine({left, y}, {exponent.right(), y});
 }
-
-void KermaUnitsNote::OnClose() { emit backRequested(); }
 
 }  // namespace kivora

@@ -1,8 +1,6 @@
 #pragma once
 #include "screens/kit/TableWindow.h"
 
-class QPushButton;
-
 namespace kivora {
 
 class LineControl;
@@ -15,16 +13,14 @@ class KermaUnitsNote final : public TableWindow {
     explicit KermaUnitsNote(Session& session);
 
   private:
-    // The controls the handlers reach, bound once the table has made them.
+    // The controls the underline is fitted to, bound once the table has made them.
     struct Controls {
         OverlaidLabel* factor;  // the line that turns 1 [keV/g] into 1.602×10⁻¹⁶ ×10³ [J/kg]
         QWidget* lastExponent;  // the ³ of that factor
         LineControl* underline;
-        QPushButton* close;
     };
     Controls BindControls() const;
 
-    void OnClose();
     void UnderlineFactor();
 
     const Controls controls_;

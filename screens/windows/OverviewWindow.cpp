@@ -1,7 +1,5 @@
 #include "screens/windows/OverviewWindow.h"
 
-#include <QPushButton>
-
 #include "screens/kit/FontStandIns.h"
 
 namespace kivora {
@@ -174,19 +172,6 @@ OverviewWindow::OverviewWindow(Session& session)
                             .outer = {14595, 12045},
                             // The diagram's texts, unless a row names another font.
                             .font = {kMeiryo, 14.25},
-                            .controls = kControls}),
-      controls_(BindControls()) {
-    OnClick(controls_.start, &OverviewWindow::OnStart);
-    OnClick(controls_.end, &OverviewWindow::OnEnd);
-    SetEntryControl(controls_.start);
-}
-
-OverviewWindow::Controls OverviewWindow::BindControls() const {
-    return {.start = Find<QPushButton>("Command1"), .end = Find<QPushButton>("Command2")};
-}
-
-void OverviewWindow::OnStart() { emit nextRequested(); }
-
-void OverviewWindow::OnEnd() { emit endRequested(); }
+                            .controls = kControls}) {}
 
 }  // namespace kivora

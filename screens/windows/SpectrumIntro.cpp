@@ -1,7 +1,5 @@
 #include "screens/windows/SpectrumIntro.h"
 
-#include <QPushButton>
-
 #include "screens/kit/FontStandIns.h"
 
 namespace kivora {
@@ -30,16 +28,6 @@ SpectrumIntro::SpectrumIntro(Session& session)
     : TableWindow(session, {.name = kName,
                             .caption = "Kivora step 1",
                             .outer = {13065, 2565},
-                            .controls = kControls}),
-      controls_(BindControls()) {
-    OnClick(controls_.nextStep, &SpectrumIntro::OnNextStep);
-    SetEntryControl(controls_.nextStep);
-}
-
-SpectrumIntro::Controls SpectrumIntro::BindControls() const {
-    return {.nextStep = Find<QPushButton>("Command1")};
-}
-
-void SpectrumIntro::OnNextStep() { emit nextRequested(); }
+                            .controls = kControls}) {}
 
 }  // namespace kivora

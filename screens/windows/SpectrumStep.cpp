@@ -1,15 +1,8 @@
 #include "screens/windows/SpectrumStep.h"
 
 #include <QAction>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 
-#include "charts/BarFill.h"
 #include "charts/ChartSurface.h"
-#include "charts/SpectrumChart.h"
-#include "core/NumberText.h"
-#include "core/Spectrum.h"
 #include "screens/kit/FontStandIns.h"
 
 namespace kivora {
@@ -186,8 +179,6 @@ constexpr ControlRow kControls[] = {
      .font = {kMeiryo, 12}},
 };
 
-double NumberIn(const QLineEdit* box) { return ParseNumber(box->text().toStdString()); }
-
 }  // namespace
 
 SpectrumStep::SpectrumStep(Session& session)
@@ -195,115 +186,9 @@ SpectrumStep::SpectrumStep(Session& session)
                             .caption = " Kivora - Spectrum",
                             .outer = {14835, 10365},
                             .inTaskbar = true,
-                            .controls = kControls}),
-      controls_(BindControls()) {
-    OnClick(controls_.calculate, &SpectrumStep::OnCalculate);
-    OnClick(controls_.integrate, &SpectrumStep::OnIntegrate);
-    OnClick(controls_.redo, &SpectrumStep::OnRedo);
-    OnClick(controls_.nextStep, &SpectrumStep::OnNextStep);
-    OnClick(controls_.end, &SpectrumStep::OnEnd);
-    OnClick(controls_.constantPotential, &SpectrumStep::OnConstantPotential);
-    OnClick(controls_.threePhase, &SpectrumStep::OnThreePhase);
-    OnClick(controls_.singlePhase, &SpectrumStep::OnSinglePhase);
-    // The conditions are what the student sets first, on a fresh window and on a later pass.
-    SetEntryControl(controls_.tubeVoltage);
-    QAction* beamQuality = controls_.chart->AddContextAction("線質を表示…");
+                            .controls = kControls}) {
+    QAction* beamQuality = Find<ChartSurface>("Picture3")->AddContextAction("線質を表示…");
     connect(beamQuality, &QAction::triggered, this, [this] { emit this->beamQualityRequested(); });
-}
-
-SpectrumStep::Controls SpectrumStep::BindControls() const {
-    return {.chart = Find<ChartSurface>("Picture3"),
-            .constantPotential = Find<QRadioButton>("Option7"),
-            .threePhase = Find<QRadioButton>("Option8"),
-            .singlePhase = Find<QRadioButton>("Option9"),
-            .tubeVoltage = Find<QLineEdit>("Text1"),
-            .targetAngle = Find<QLineEdit>("Text5"),
-            .inherentFiltration = Find<QLineEdit>("Text2"),
-            .addedAluminium = Find<QLineEdit>("Text3"),
-            .addedCopper = Find<QLineEdit>("Text4"),
-            .calculate = Find<QPushButton>("Command1"),
-            .redo = Find<QPushButton>("Command3"),
-            .integrate = Find<QPushButton>("Command5"),
-            .nextStep = Find<QPushButton>("Command4"),
-            .end = Find<QPushButton>("Command2"),
-            .revealedByCalculating = Group(
-                {"Label11", "Label19", "Label10", "Label31", "Picture1", "Picture2", "Command5"}),
-            .revealedByIntegrating = Group({"Label12", "Label25", "Label32", "Label26", "Label27",
-                                            "Label28", "Shape1", "Picture4", "Command4"})};
-}
-
-void SpectrumStep::Load() {
-    const Controls& c = controls_;
-    DrawFluenceAxes(*c.chart);
-    c.tubeVoltage->setText("100");
-    c.inherentFiltration->setText("2.5");
-    c.addedAluminium->setText("0");
-    c.addedCopper->setText("0");
-    c.targetAngle->setText("12");
-    c.constantPotential->setChecked(true);
-    session().State().Rectification = Waveform::ConstantPotential;
-    Conceal(c.revealedByCalculating);
-    Conceal(c.revealedByIntegrating);
-}
-
-void SpectrumStep::OnCalculate() {
-    const Controls& c = controls_;
-    const SpectrumConditions typed{.TubeVoltage = NumberIn(c.tubeVoltage),
-                                   .TargetAngle = NumberIn(c.targetAngle),
-                                   .InherentFiltration = NumberIn(c.inherentFiltration),
-                                   .AddedAluminium = NumberIn(c.addedAluminium),
-                                   .AddedCopper = NumberIn(c.addedCopper)};
-    const ValidatedConditions validated = ValidateConditions(typed);
-    // Each corrected box is rewritten once its warning has been dismissed.
-    for (const ConditionCorrection& correction : validated.Corrections) {
-        session().Warn(this, JapaneseText(correction.Warning));
-        QLineEdit* box =
-            correction.Field == ConditionField::TubeVoltage ? c.tubeVoltage : c.inherentFiltration;
-        box->setText(QString::fromStdString(correction.Replacement));
-    }
-    if (validated.Rejection) {
-        session().Warn(this, JapaneseText(*validated.Rejection));
-        return;
-    }
-    QuantityState& state = session().State();
-    if (const auto failure = ComputeSpectrum(state, validated.Conditions)) {
-        session().Warn(this, JapaneseText(*failure));
-        return;
-    }
-    session().RecordComputedConditions(
-        {.Conditions = validated.Conditions, .Rectification = state.Rectification});
-    // Over whatever the chart holds: spectra accumulate until redo clears them.
-    DrawStepOutline(*c.chart, SpectrumQuantity::PhotonFluence, state.Fluence, state.PlotMax);
-    Reveal(c.revealedByCalculating);
-    c.integrate->setFocus();
-}
-
-void SpectrumStep::OnIntegrate() {
-    StartBarFill(*controls_.chart, SpectrumQuantity::PhotonFluence, session().State(), [this] {
-        Reveal(controls_.revealedByIntegrating);
-        controls_.nextStep->setFocus();
-    });
-}
-
-// The computed arrays stay as they are; a fill under way stops with the chart it drew on.
-void SpectrumStep::OnRedo() {
-    StopBarFill(*controls_.chart);
-    controls_.chart->ClearSurface();
-    Load();
-    DrawFluenceAxes(*controls_.chart);
-    FocusEntryControl();
-}
-
-void SpectrumStep::OnNextStep() { emit nextRequested(); }
-
-void SpectrumStep::OnEnd() { emit endRequested(); }
-
-void SpectrumStep::OnConstantPotential() {
-    session().State().Rectification = Waveform::ConstantPotential;
-}
-void SpectrumStep::OnThreePhase() { session().State().Rectification = Waveform::ThreePhase12Pulse; }
-void SpectrumStep::OnSinglePhase() {
-    session().State().Rectification = Waveform::SinglePhaseFullWave;
 }
 
 }  // namespace kivora

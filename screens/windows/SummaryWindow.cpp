@@ -2,19 +2,11 @@
 
 #include <QAction>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPushButton>
-#include <QRadioButton>
 #include <algorithm>
-#include <iterator>
-#include <tuple>
 
 #include "charts/ChartSurface.h"
-#include "charts/SummaryChart.h"
-#include "core/NumberText.h"
-#include "core/SummaryConversion.h"
 #include "screens/kit/FontStandIns.h"
 
 namespace kivora {
@@ -26,16 +18,6 @@ constexpr const char* kTotalLabels[SummaryQuantityCount] = {"Label20", "Label21"
                                                             "Label23", "Label24"};
 constexpr const char* kInputBoxes[SummaryQuantityCount] = {"Text6", "Text7", "Text8", "Text9",
                                                            "Text10"};
-
-// The chart's options and the quantities they draw.
-struct ChartOptionRow {
-    const char* name;
-    SpectrumQuantity quantity;
-};
-constexpr ChartOptionRow kChartOptions[] = {{"Option1", SpectrumQuantity::PhotonFluence},
-                                            {"Option2", SpectrumQuantity::EnergyFluence},
-                                            {"Option3", SpectrumQuantity::AirKerma},
-                                            {"Option4", SpectrumQuantity::WaterDose}};
 
 constexpr TwipRect OptionPlace(int top) { return {240, top, 3255, 360}; }
 constexpr TwipRect ColumnBox(int column, int top, int height) {
@@ -202,71 +184,24 @@ SummaryWindow::SummaryWindow(Session& session)
     : TableWindow(session, {.name = kName,
                             .caption = "Kivora - まとめ",
                             .outer = {13575, 10605},
-                            .controls = kControls}),
-      controls_(BindControls()) {
-    OnClick(controls_.drawChart, &SummaryWindow::OnDrawChart);
-    OnClick(controls_.end, &SummaryWindow::OnEnd);
-    SetEntryControl(controls_.drawChart);
-    for (QLineEdit* box : controls_.inputs) box->installEventFilter(this);
-    beamQualityItem_ = controls_.chart->AddContextAction("線質を表示…");
+                            .controls = kControls}) {
+    for (int column = 0; column < SummaryQuantityCount; ++column) {
+        inputs_[column] = Find<QLineEdit>(kInputBoxes[column]);
+        inputs_[column]->installEventFilter(this);
+    }
+    beamQualityItem_ = Find<ChartSurface>("Picture3")->AddContextAction("線質を表示…");
     connect(beamQualityItem_, &QAction::triggered, this,
             [this] { emit this->beamQualityRequested(); });
     beamQualityItem_->setVisible(false);
 }
 
-SummaryWindow::Controls SummaryWindow::BindControls() const {
-    static_assert(std::size(kChartOptions) == std::tuple_size_v<decltype(Controls::chartOptions)>);
-    Controls c{.chart = Find<ChartSurface>("Picture3"),
-               .chartOptions = {},
-               .drawChart = Find<QPushButton>("Command1"),
-               .end = Find<QPushButton>("Command7"),
-               .totals = {},
-               .inputs = {}};
-    for (std::size_t i = 0; i < std::size(kChartOptions); ++i)
-        c.chartOptions[i] = {Find<QRadioButton>(kChartOptions[i].name), kChartOptions[i].quantity};
-    for (int column = 0; column < SummaryQuantityCount; ++column) {
-        c.totals[column] = Find<QLabel>(kTotalLabels[column]);
-        c.inputs[column] = Find<QLineEdit>(kInputBoxes[column]);
-    }
-    return c;
-}
-
-void SummaryWindow::PrepareEntry(const QuantityState& state) {
-    controls_.chartOptions.front().button->setChecked(true);
-    OnDrawChart();
-    const auto totals = StoredTotals(state);
-    for (int column = 0; column < SummaryQuantityCount; ++column) {
-        controls_.totals[column]->setText(QString::fromStdString(FormatScientific(totals[column])));
-        controls_.inputs[column]->clear();
-    }
-}
-
-// Draws the quantity of the selected option; selecting an option alone draws nothing. The beam
-// quality is offered only beside the photon fluence, the spectrum it describes.
-void SummaryWindow::OnDrawChart() {
-    ChartSurface& chart = *controls_.chart;
-    for (const ChartOption& option : controls_.chartOptions)
-        if (option.button->isChecked())
-            DrawSummarySpectrum(chart, session().State(), option.quantity);
-    beamQualityItem_->setVisible(chart.Shown() &&
-                                 chart.Shown()->quantity == SpectrumQuantity::PhotonFluence);
-}
-
-void SummaryWindow::OnEnd() { emit endRequested(); }
-
-void SummaryWindow::ScaleInto(int k) {
-    const QString typed = controls_.inputs[k - 1]->text();
-    const SummaryTexts texts = ScaleTotals(session().State(), k, typed.toStdString());
-    for (int column = 0; column < SummaryQuantityCount; ++column)
-        controls_.inputs[column]->setText(QString::fromStdString(texts[column]));
-}
+void SummaryWindow::OfferBeamQuality(bool offered) { beamQualityItem_->setVisible(offered); }
 
 // A click into an input box empties it, ready for a new value (moving in with the keyboard does
 // not); Enter, from either key and whatever the modifiers, converts the value typed into it.
 bool SummaryWindow::eventFilter(QObject* watched, QEvent* event) {
-    const auto& inputs = controls_.inputs;
-    const auto found = std::find(inputs.begin(), inputs.end(), watched);
-    if (found == inputs.end()) return TableWindow::eventFilter(watched, event);
+    const auto found = std::find(inputs_.begin(), inputs_.end(), watched);
+    if (found == inputs_.end()) return TableWindow::eventFilter(watched, event);
     QLineEdit* box = *found;
     if (event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
@@ -275,7 +210,7 @@ bool SummaryWindow::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            ScaleInto(static_cast<int>(found - inputs.begin()) + 1);
+            Press(box->objectName().toStdString());
             return true;
         }
     }

@@ -1,7 +1,5 @@
 #include "screens/windows/TitleWindow.h"
 
-#include <QPushButton>
-
 #include "screens/kit/FontStandIns.h"
 
 namespace kivora {
@@ -67,19 +65,6 @@ TitleWindow::TitleWindow(Session& session)
                             .caption = " Kivora",
                             .outer = {15540, 6600},
                             .font = {kRoundedGothic, 14.25},
-                            .controls = kControls}),
-      controls_(BindControls()) {
-    OnClick(controls_.nextStep, &TitleWindow::OnNextStep);
-    OnClick(controls_.end, &TitleWindow::OnEnd);
-    SetEntryControl(controls_.nextStep);
-}
-
-TitleWindow::Controls TitleWindow::BindControls() const {
-    return {.nextStep = Find<QPushButton>("Command1"), .end = Find<QPushButton>("Command2")};
-}
-
-void TitleWindow::OnNextStep() { emit nextRequested(); }
-
-void TitleWindow::OnEnd() { emit endRequested(); }
+                            .controls = kControls}) {}
 
 }  // namespace kivora

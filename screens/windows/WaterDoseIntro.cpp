@@ -1,7 +1,5 @@
 #include "screens/windows/WaterDoseIntro.h"
 
-#include <QPushButton>
-
 #include "screens/kit/FontStandIns.h"
 
 namespace kivora {
@@ -48,16 +46,6 @@ constexpr ControlRow kControls[] = {
 WaterDoseIntro::WaterDoseIntro(Session& session)
     : TableWindow(
           session,
-          {.name = kName, .caption = "Kivora", .outer = {11100, 4620}, .controls = kControls}),
-      controls_(BindControls()) {
-    OnClick(controls_.nextStep, &WaterDoseIntro::OnNextStep);
-    SetEntryControl(controls_.nextStep);
-}
-
-WaterDoseIntro::Controls WaterDoseIntro::BindControls() const {
-    return {.nextStep = Find<QPushButton>("Command1")};
-}
-
-void WaterDoseIntro::OnNextStep() { emit nextRequested(); }
+          {.name = kName, .caption = "Kivora", .outer = {11100, 4620}, .controls = kControls}) {}
 
 }  // namespace kivora

@@ -1,13 +1,5 @@
 #include "screens/windows/WaterDoseStep.h"
 
-#include <QLineEdit>
-#include <QPushButton>
-
-#include "charts/BarFill.h"
-#include "charts/ChartSurface.h"
-#include "charts/SpectrumChart.h"
-#include "core/NumberText.h"
-#include "core/QuantityChain.h"
 #include "screens/kit/FontStandIns.h"
 
 namespace kivora {
@@ -160,112 +152,12 @@ constexpr ControlRow kControls[] = {
      .font = {kMeiryo, 12}},
 };
 
-// The font sizes of the d_water(E) chart's caption: "water" is a subscript between "d" and
-// "(E)"; the surface keeps the larger size for what the calculation writes later.
-constexpr double kSubscriptPoints = 10;
-constexpr double kWaterDoseChartPoints = 16;
-
 }  // namespace
 
 WaterDoseStep::WaterDoseStep(Session& session)
     : TableWindow(session, {.name = kName,
                             .caption = "Kivora - Water absorbed dose",
                             .outer = {15225, 10860},
-                            .controls = kControls}),
-      controls_(BindControls()) {
-    OnClick(controls_.calculate, &WaterDoseStep::OnCalculate);
-    OnClick(controls_.integrate, &WaterDoseStep::OnIntegrate);
-    OnClick(controls_.openNote, &WaterDoseStep::OnOpenNote);
-    OnClick(controls_.end, &WaterDoseStep::OnEnd);
-    OnClick(controls_.nextStep, &WaterDoseStep::OnNextStep);
-    // The computation: on every entry the step before has disabled integrate and summary.
-    SetEntryControl(controls_.calculate);
-    SetWayThrough({controls_.calculate, controls_.integrate, controls_.nextStep});
-}
-
-WaterDoseStep::Controls WaterDoseStep::BindControls() const {
-    return {.airKermaChart = Find<ChartSurface>("Picture1"),
-            .waterDoseChart = Find<ChartSurface>("Picture3"),
-            .total = Find<QLineEdit>("Text1"),
-            .calculate = Find<QPushButton>("Command1"),
-            .integrate = Find<QPushButton>("Command3"),
-            .openNote = Find<QPushButton>("Command5"),
-            .nextStep = Find<QPushButton>("Command4"),
-            .end = Find<QPushButton>("Command2"),
-            .revealedByCalculating =
-                Group({"Image5", "Label4", "Picture3", "Label23", "Label22", "Label7", "Label6",
-                       "Label8", "Label9", "Label11", "Label12", "Picture4"}),
-            .revealedByIntegrating = Group({"Label17", "Label13", "Text1", "Label18", "Label20"})};
-}
-
-void WaterDoseStep::Load() {
-    const Controls& c = controls_;
-    c.total->clear();
-    Conceal(c.revealedByCalculating);
-    c.integrate->hide();
-    Conceal(c.revealedByIntegrating);
-    c.nextStep->hide();
-}
-
-// The k(E) chart is drawn with the PlotMax that another step left: on the way from the air kerma
-// step, the largest k(E) bin.
-void WaterDoseStep::PrepareEntry(const QuantityState& state) {
-    const Controls& c = controls_;
-    ChartSurface& airKerma = *c.airKermaChart;
-    airKerma.ClearSurface();
-    DrawSpectrumAxes(
-        airKerma,
-        {{"Relative", 200, 300}, {"Air", 230, 475}, {"Dose", 230, 650}, {"dair(E)", 200, 850}});
-    DrawStepOutline(airKerma, SpectrumQuantity::AirKerma, state.AirKerma, state.PlotMax);
-
-    ChartSurface& waterDose = *c.waterDoseChart;
-    const QString family = waterDose.font().family();
-    waterDose.ClearSurface();
-    DrawSpectrumAxes(waterDose, {{"Relative", 200, 300}, {"Water", 230, 475}, {"Dose", 230, 650}},
-                     {.letter = "d",
-                      .subscript = "water",
-                      .rest = "(E)",
-                      .x = 120,
-                      .y = 850,
-                      .subscriptY = 900,
-                      .subscriptPixels = PointFont(family, kSubscriptPoints).pixelSize()});
-    waterDose.setFont(PointFont(family, kWaterDoseChartPoints));
-
-    c.calculate->setEnabled(true);
-    c.end->setEnabled(true);
-    c.integrate->setEnabled(false);
-    c.nextStep->setEnabled(false);
-    c.total->clear();
-}
-
-// The chart is not cleared: a second press draws the same outline over what is there, bars of
-// an earlier integration included. The focus stays where it is.
-void WaterDoseStep::OnCalculate() {
-    QuantityState& state = session().State();
-    ComputeWaterDose(state);
-    DrawStepOutline(*controls_.waterDoseChart, SpectrumQuantity::WaterDose, state.WaterDose,
-                    state.PlotMax);
-    Reveal(controls_.revealedByCalculating);
-    controls_.integrate->setEnabled(true);
-    controls_.integrate->show();
-}
-
-// The total shown is the one the compute step summed; the animation only draws.
-void WaterDoseStep::OnIntegrate() {
-    StartBarFill(*controls_.waterDoseChart, SpectrumQuantity::WaterDose, session().State(), [this] {
-        controls_.total->setText(
-            QString::fromStdString(FormatScientific(session().State().TotalWaterDose)));
-        Reveal(controls_.revealedByIntegrating);
-        controls_.nextStep->show();
-        controls_.nextStep->setEnabled(true);
-        controls_.nextStep->setFocus();
-    });
-}
-
-void WaterDoseStep::OnOpenNote() { emit noteRequested(); }
-
-void WaterDoseStep::OnEnd() { emit endRequested(); }
-
-void WaterDoseStep::OnNextStep() { emit nextRequested(); }
+                            .controls = kControls}) {}
 
 }  // namespace kivora
