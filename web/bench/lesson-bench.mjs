@@ -1,6 +1,7 @@
 #!/usr/bin/env node
 // How fast the lesson page is, in headless Chromium from a local server: its first window on the
-// screen, a change of window (a press until the next window's first frame), and a bar fill's
+// screen, a change of window (a press until the next window's first frame, the title window read
+// for a second first), and a bar fill's
 // pace against the desktop's (299 bars at 5 ms: 1.495 s) with the main thread's busy share while
 // it runs. A benchmark to read, not a test: it prints the figures and fails only when the page
 // cannot be driven.
@@ -88,6 +89,9 @@ try {
   await page.setViewport({ width: 1366, height: 768 });
   await page.goto(url + 'lesson.html');
   await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
+  // A second on the title window, as a student reads it: the page fetches what the later windows
+  // need meanwhile.
+  await new Promise((wait) => setTimeout(wait, 1000));
   const changes = [];
   const route = [['Form14', 'Command1', 'Form1'], ['Form1', 'Command1', 'Form9'], ['Form9', 'Command1', 'Form2']];
   for (const [from, control, to] of route) changes.push(await windowChange(page, from, control, to));
