@@ -93,6 +93,8 @@ export class LessonWindow {
   private readonly controls = new Map<string, HTMLElement>();
   private readonly focusables = new Map<string, HTMLElement>();
   private readonly layouts = new Map<string, { text: string; layout: TextLayout }>();
+  // The texts of labels not yet set on their baselines (they had not been on the screen yet).
+  private readonly baselines = new Map<HTMLElement, number>();
   readonly charts = new Map<string, WindowChart>();
   private lastFocused: string | null = null;
 
@@ -134,7 +136,43 @@ export class LessonWindow {
   get name(): string { return this.table.name; }
   get shown(): boolean { return !this.element.hidden; }
 
-  show(): void { this.element.hidden = false; }
+  show(): void {
+    this.element.hidden = false;
+    this.alignBaselines();
+  }
+
+  private alignBaselines(): void {
+    if (this.baselines.size > 0 && !this.element.hidden) void document.fonts.ready.then(() => this.setBaselines());
+  }
+
+  // Each label's text on the baseline the desktop drew it on. The browser centres a line by the
+  // heights of the fonts it draws it with, which are not quite the desktop's: small exponents and
+  // subscripts would stand a pixel or three off. Measured once the window is laid out with its
+  // fonts; all reads first, then all moves.
+  private setBaselines(): void {
+    const shown = [...this.baselines].filter(([text]) => text.getClientRects().length > 0);
+    const probes = shown.map(([text, baseline]) => {
+      this.baselines.delete(text);
+      const probe = document.createElement('span');
+      probe.className = 'baseline-probe';
+      text.append(probe);
+      return { text, baseline, probe };
+    });
+    const moves = probes.map(({ text, baseline, probe }) => {
+      const label = text.parentElement as HTMLElement;
+      const at = probe.getBoundingClientRect().top - label.getBoundingClientRect().top;
+      return { text, probe, shift: baseline - at / this.scaleOf(label) };
+    });
+    for (const { text, probe, shift } of moves) {
+      probe.remove();
+      if (Math.abs(shift) >= 0.5) text.style.transform = `translateY(${Math.round(shift)}px)`;
+    }
+  }
+
+  // The lesson's scale as the label is drawn (its height on the screen over its own).
+  private scaleOf(label: HTMLElement): number {
+    return label.offsetHeight > 0 ? label.getBoundingClientRect().height / label.offsetHeight : 1;
+  }
   hide(): void { this.element.hidden = true; }
 
   control(name: string): HTMLElement {
@@ -159,7 +197,10 @@ export class LessonWindow {
     }
   }
 
-  setVisible(name: string, visible: boolean): void { this.control(name).hidden = !visible; }
+  setVisible(name: string, visible: boolean): void {
+    this.control(name).hidden = !visible;
+    if (visible) this.alignBaselines();
+  }
 
   setEnabled(name: string, enabled: boolean): void {
     const control = this.control(name);
@@ -275,6 +316,7 @@ export class LessonWindow {
     const text = document.createElement('span');
     text.className = 'text';
     label.append(text);
+    if (control.textLayout && control.text) this.baselines.set(text, control.textLayout.baseline);
     if (control.textLayout && control.textLayout.pieces.length > 1) {
       this.layouts.set(control.name, { text: control.text, layout: control.textLayout });
       writePieces(text, control.text, control.textLayout);
