@@ -42,6 +42,15 @@ enum class MessageCode {
     DistanceNotNumber,
     DistanceNotPositive,
 
+    // Transmission readings behind aluminium that give no half-value layer. A row counts from 1.
+    TransmissionNotNumber,           // {row}: its aluminium or its reading is not a number
+    TransmissionAluminiumNegative,   // {row}
+    TransmissionReadingNotPositive,  // {row}
+    TransmissionAluminiumTwice,      // {row, later row}: the same thickness in both
+    TransmissionRises,               // {row, row behind less aluminium with a lower reading}
+    TransmissionOpenMissing,         // no reading with 0 mm Al to take the others relative to
+    TransmissionAboveHalf,           // {the lowest transmission}: they never fall to half
+
     // The coefficient table cannot be read. An item's code carries Numbers {record, item in the
     // record, line}; the item's text, printable ASCII only, is Texts[2] where the code shows it.
     CoefficientFileIsFolder,

@@ -104,6 +104,37 @@ Wording WordingOf(MessageCode code) {
             return {"DistanceNotPositive", Frame::None, "測定距離は 0 cm より大きくして下さい",
                     "The distance of the measurement must be more than 0 cm"};
 
+        case TransmissionNotNumber:
+            return {"TransmissionNotNumber", Frame::None,
+                    "{0} 行目の Al 厚さと測定値に数値を入力して下さい",
+                    "Enter numbers for the aluminium and the reading in row {0}"};
+        case TransmissionAluminiumNegative:
+            return {"TransmissionAluminiumNegative", Frame::None,
+                    "{0} 行目の Al 厚さは 0 mm 以上にして下さい",
+                    "The aluminium in row {0} must be 0 mm or more"};
+        case TransmissionReadingNotPositive:
+            return {"TransmissionReadingNotPositive", Frame::None,
+                    "{0} 行目の測定値は 0 より大きくして下さい",
+                    "The reading in row {0} must be more than 0"};
+        case TransmissionAluminiumTwice:
+            return {"TransmissionAluminiumTwice", Frame::None,
+                    "{0} 行目と {1} 行目の Al 厚さが同じです",
+                    "Rows {0} and {1} give the same aluminium"};
+        case TransmissionRises:
+            return {"TransmissionRises", Frame::None,
+                    "{0} 行目の測定値が、Al の薄い {1} 行目より大きくなっています",
+                    "The reading in row {0} is higher than that in row {1}, behind less aluminium"};
+        case TransmissionOpenMissing:
+            return {"TransmissionOpenMissing", Frame::None,
+                    "Al 0 mm の測定値を入力して下さい（透過率の基準です）",
+                    "Enter the reading with 0 mm Al: the others are taken relative to it"};
+        case TransmissionAboveHalf:
+            return {"TransmissionAboveHalf", Frame::None,
+                    "測定値が Al 0 mm の半分まで下がっていないため、第1半価層を求められません"
+                    "（最小の透過率 {0.3}）",
+                    "The readings never fall to half of that with 0 mm Al, so they give no first "
+                    "half-value layer (lowest transmission {0.3})"};
+
         case CoefficientFileIsFolder:
             return {"CoefficientFileIsFolder", Frame::CoefficientFile,
                     "ファイルではなくフォルダです", "it is a folder, not a file"};

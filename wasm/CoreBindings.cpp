@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/AttenuationCurve.h"
 #include "core/BeamSnapshot.h"
 #include "core/Coefficients.h"
 #include "core/HvlMatch.h"
@@ -20,6 +21,7 @@
 #include "core/NumberText.h"
 #include "core/ReferenceQualities.h"
 #include "core/Spectrum.h"
+#include "core/TubeOutput.h"
 
 namespace kivora {
 namespace {
@@ -30,6 +32,7 @@ using emscripten::val;
 struct Loaded {
     std::shared_ptr<const CoefficientTable> table;
     std::vector<ReferenceQuality> qualities;
+    std::optional<TubeCalibration> typical;
 };
 Loaded& Data() {
     static Loaded data;
@@ -174,7 +177,8 @@ val LoadData(const std::string& coefficientFile, const std::string& qualitiesFil
     if (table.Error) return MessageObject(*table.Error);
     ReferenceQualitiesLoad qualities = LoadReferenceQualities(qualitiesFile);
     if (qualities.Error) return MessageObject(*qualities.Error);
-    Data() = {std::move(table.Table), std::move(qualities.Qualities)};
+    std::optional<TubeCalibration> typical = TypicalTube(table.Table);
+    Data() = {std::move(table.Table), std::move(qualities.Qualities), std::move(typical)};
     return val::null();
 }
 
@@ -248,6 +252,66 @@ val FitMeasurementOf(const val& tube, const val& measured) {
     return out;
 }
 
+// The typical tube: its constant, and the survey's output at the beam it is fitted at, as the
+// pages label it; null without a coefficient table.
+val TypicalTubeOf() {
+    if (!Data().typical) return val::null();
+    val out = val::object();
+    out.set("constant", Data().typical->Constant);
+    out.set("kv", TypicalTubeVoltage);
+    out.set("output", SurveyOutput(TypicalTubeVoltage));
+    return out;
+}
+
+// The typical tube's air kerma per mAs at 1 m (µGy/mAs) of a beam with this output in the
+// model's units; 0 without a typical tube.
+double TypicalOutputOf(double airKermaPerMas) {
+    if (!Data().typical) return 0;
+    BeamSnapshot beam;
+    beam.AirKermaPerMas = airKermaPerMas;
+    return OutputAtOneMetre(*Data().typical, beam);
+}
+
+val PointsObject(const std::vector<TransmissionPoint>& points) {
+    std::vector<double> aluminium, transmission;
+    for (const TransmissionPoint& p : points) {
+        aluminium.push_back(p.Aluminium);
+        transmission.push_back(p.Transmission);
+    }
+    val out = val::object();
+    out.set("aluminium", Copy(aluminium.data(), aluminium.size()));
+    out.set("transmission", Copy(transmission.data(), transmission.size()));
+    return out;
+}
+
+val AttenuationOfBeam(const val& conditions) {
+    const AttenuationCurve curve =
+        AttenuationOf(SnapshotBeam(Data().table, ReadConditions(conditions)));
+    val out = PointsObject(curve.Points);
+    out.set("hvl1", curve.HVL1);
+    out.set("hvl2", curve.HVL2);
+    return out;
+}
+
+// `rows`: [{aluminium, reading}] as typed, each text trimmed.
+val EvaluateReadingsOf(const val& tube, const val& rows) {
+    std::vector<TransmissionTexts> texts;
+    const int count = rows["length"].as<int>();
+    for (int k = 0; k < count; ++k)
+        texts.push_back(
+            {rows[k]["aluminium"].as<std::string>(), rows[k]["reading"].as<std::string>()});
+    const ReadingsEvaluation evaluation =
+        EvaluateReadings(Data().table, ReadConditions(tube), texts);
+    val out = PointsObject(evaluation.Points);
+    out.set("rejection", OptionalMessage(evaluation.Rejection));
+    const bool read = !evaluation.Rejection;
+    out.set("hvl1", read ? val(evaluation.HVL1) : val::null());
+    const bool matched = read && evaluation.Match.Reach == HvlReach::Matched;
+    out.set("addedAluminium", matched ? val(evaluation.Match.Aluminium) : val::null());
+    out.set("matchMessage", read ? OptionalMessage(MatchWarning(evaluation.Match)) : val::null());
+    return out;
+}
+
 val ReadWholeNumberOf(const std::string& text) { return OptionalNumber(ReadWholeNumber(text)); }
 
 }  // namespace
@@ -267,4 +331,8 @@ EMSCRIPTEN_BINDINGS(kivora_core) {
                              return ParseNumber(text);
                          }));
     emscripten::function("readWholeNumber", &ReadWholeNumberOf);
+    emscripten::function("typicalTube", &TypicalTubeOf);
+    emscripten::function("typicalOutput", &TypicalOutputOf);
+    emscripten::function("attenuation", &AttenuationOfBeam);
+    emscripten::function("evaluateReadings", &EvaluateReadingsOf);
 }

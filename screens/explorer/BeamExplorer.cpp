@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "screens/explorer/AttenuationPanel.h"
 #include "screens/explorer/ConditionControl.h"
 #include "screens/explorer/ExplorerFigures.h"
 #include "screens/explorer/MeasurementDialog.h"
@@ -172,9 +173,15 @@ BeamExplorer::BeamExplorer(std::shared_ptr<const CoefficientTable> table, QWidge
     lowerLeft_ = new QTabWidget(this);
     lowerLeft_->setObjectName("LowerLeftTabs");
     lowerLeft_->setDocumentMode(true);
+    // Every tab in sight: in English their names are wider than the column, and a tab behind a
+    // scroll button is one a student never finds.
+    lowerLeft_->setUsesScrollButtons(false);
+    lowerLeft_->setElideMode(Qt::ElideRight);
     lowerLeft_->addTab(waveform_, tr("整流波形"));
     lowerLeft_->addTab(MakeQualityComparison(), tr("基準線質との比較"));
     lowerLeft_->addTab(MakeDosePanel(), tr("出力と線量"));
+    attenuation_ = new AttenuationPanel(table_, this);
+    lowerLeft_->addTab(attenuation_, tr("減弱曲線"));
     left->addWidget(lowerLeft_, 1);
     auto* columns = new QHBoxLayout;
     // Room beyond the least goes to the charts and the figures more than to the controls: on a
@@ -608,6 +615,7 @@ void BeamExplorer::UpdateNow() {
     }
     ShowStatus();
     ShowSpectra();
+    ShowAttenuation();
     ShowFigures();
     ShowQualityComparison();
     pinButton_->setEnabled(PinCount() < kMaximumPins && !live_.Rejection);
@@ -636,6 +644,14 @@ void BeamExplorer::ShowSpectra() {
     for (std::size_t p = 0; p < pins_.size(); ++p)
         add(tr("固定%1").arg(p + 1), PinName(pins_[p]), pins_[p].beam, pins_[p].colour);
     spectrum_->Show(quantity, std::move(curves));
+}
+
+void BeamExplorer::ShowAttenuation() {
+    // The live beam first, even refused: the readings are matched on its tube.
+    std::vector<AttenuationPanel::Beam> beams{{tr("ライブ"), PaletteRgb(kLiveColour), live_}};
+    for (std::size_t p = 0; p < pins_.size(); ++p)
+        beams.push_back({tr("固定%1").arg(p + 1), PaletteRgb(pins_[p].colour), pins_[p].beam});
+    attenuation_->Show(std::move(beams));
 }
 
 QStringList BeamExplorer::ColumnTitles() const {
@@ -707,6 +723,7 @@ void BeamExplorer::ShowPins() {
     unpinButton_->setEnabled(pinList_->currentRow() >= 0);
     pinButton_->setEnabled(PinCount() < kMaximumPins && !live_.Rejection);
     ShowSpectra();
+    ShowAttenuation();
     ShowFigures();
 }
 

@@ -29,6 +29,7 @@ class QTableWidget;
 
 namespace kivora {
 
+class AttenuationPanel;
 class ConditionControl;
 class MeasurementDialog;
 class QualityTableDialog;
@@ -123,6 +124,7 @@ class BeamExplorer : public QWidget {
     void ScheduleUpdate();
     void ShowStatus();
     void ShowSpectra();
+    void ShowAttenuation();
     void ShowFigures();
     void ShowPins();
     DoseSetting Dose() const;
@@ -165,6 +167,7 @@ class BeamExplorer : public QWidget {
     QDoubleSpinBox* mas_ = nullptr;
     QDoubleSpinBox* distance_ = nullptr;
     QLabel* doseLine_ = nullptr;
+    AttenuationPanel* attenuation_ = nullptr;
 };
 
 }  // namespace kivora

@@ -1155,7 +1155,7 @@ void ExplorerTest::englishShowsNoJapanese() {
           "Pin 1: 80 kV Single-phase full-wave 12° 2.5+1.0 mm Al 0 mm Cu", "Copy image",
           "The highest tube voltage is 150 kV / The least inherent filtration is 1.0 mm Al",
           "RQR table…", "Fit a measurement…", "None", "Standard", "Measured", "Enter the mAs",
-          "Model − measured", "Comparison with the standard quality"})
+          "Model − measured", "vs. standard quality"})
         QVERIFY2(texts.contains(english), english);
     QVERIFY(texts.indexOf(QRegularExpression("^Pin 2: RQR5 70 kV Constant potential .*")) >= 0);
     QVERIFY(texts.indexOf(QRegularExpression("^RQR2: The first half-value layer is below .*")) >=

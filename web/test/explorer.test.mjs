@@ -199,7 +199,7 @@ await check('the figures copied as tab-separated text, and the chart saved as PN
   await browser.defaultBrowserContext().overridePermissions(new URL(page.url()).origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
   await page.click('#copy-figures');
   const lines = (await page.evaluate(() => navigator.clipboard.readText())).trimEnd().split('\n').map((l) => l.split('\t'));
-  assert.equal(lines.length, 12);
+  assert.equal(lines.length, 13); // the titles, then the twelve figures the desktop copies too
   assert.deepEqual(lines[0].map((title) => title.split(':')[0]), ['', 'Live', 'Pin 1', 'Live − pin 1']);
   assert.match(lines[0][1], /^Live: 85 kV Constant potential 12° 2\.5\+0\.0 mm Al 0 mm Cu$/);
   const shown = await page.$$eval('#figures tbody tr', (rows) => rows.map((r) => [...r.cells].map((c) => c.textContent)));

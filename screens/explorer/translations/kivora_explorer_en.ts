@@ -2,6 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
+    <name>kivora::AttenuationPanel</name>
+    <message>
+        <source>付加 Al [mm]</source>
+        <translation>Added Al [mm]</translation>
+    </message>
+    <message>
+        <source>測定値</source>
+        <translation>Readings</translation>
+    </message>
+    <message>
+        <source>測定値の第1半価層</source>
+        <translation>HVL1 of the readings</translation>
+    </message>
+    <message>
+        <source>Al [mm]</source>
+        <translation>Al [mm]</translation>
+    </message>
+    <message>
+        <source>Al 0 mm の測定値を含めて、付加した Al の厚さとその後ろの空気カーマ（単位は任意）を入力します</source>
+        <translation>Type the added Al thickness and the air kerma behind it (in any unit), the reading with 0 mm Al among them</translation>
+    </message>
+    <message>
+        <source>Al 0 mm を含む測定値を入力すると、その第1半価層と、モデルがそれに合うアルミ付加フィルタを示します。</source>
+        <translation>Type readings, one with 0 mm Al among them, to see their first half-value layer and the added aluminium the model needs to match it.</translation>
+    </message>
+    <message>
+        <source>測定値の第1半価層: %1 mm Al</source>
+        <translation>HVL1 of the readings: %1 mm Al</translation>
+    </message>
+    <message>
+        <source>モデルに必要なアルミ付加フィルタ: %1 mm</source>
+        <translation>Added aluminium the model needs: %1 mm</translation>
+    </message>
+    <message>
+        <source>線: 各ビームの透過率（色はスペクトルと同じ）、色の点: 1/2 と 1/4 になる厚さ、黒の点: 測定値、白の四角: 測定値の第1半価層</source>
+        <translation>Lines: each beam's air kerma transmission (colours as in the spectrum); coloured dots: where it falls to 1/2 and 1/4; black dots: the readings; white square: their HVL1</translation>
+    </message>
+    <message>
+        <source>透過率</source>
+        <translation>Air kerma transmission</translation>
+    </message>
+</context>
+<context>
     <name>kivora::BeamExplorer</name>
     <message>
         <source>Ｘ線管電圧</source>
@@ -141,7 +184,7 @@
     </message>
     <message>
         <source>基準線質との比較</source>
-        <translation>Comparison with the standard quality</translation>
+        <translation>vs. standard quality</translation>
     </message>
     <message>
         <source>RQR 一覧…</source>
@@ -270,6 +313,10 @@
     <message>
         <source>ライブ: 空気カーマ %1 Gy、照射線量 %2 C/kg、水吸収線量 %3 Gy（設定の mAs・距離）</source>
         <translation>Live: air kerma %1 Gy, exposure %2 C/kg, dose to water %3 Gy (at the mAs and distance set)</translation>
+    </message>
+    <message>
+        <source>減弱曲線</source>
+        <translation>Attenuation</translation>
     </message>
 </context>
 <context>

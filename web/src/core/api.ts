@@ -65,6 +65,28 @@ export interface MeasurementFit {
   airKerma: number | null; totals: string[] | null; // the five totals' texts
 }
 
+// The typical tube that absolute outputs are given for until a reading ties the model to a tube:
+// its constant (µGy/mAs at 1 m per unit of airKermaPerMas) and the survey's output at the beam
+// it is fitted at.
+export interface TypicalTube { constant: number; kv: number; output: number; }
+
+// Transmissions behind aluminium, in order of thickness.
+export interface TransmissionPoints {
+  aluminium: Float64Array;    // mm Al
+  transmission: Float64Array; // air kerma behind it over that with none
+}
+// A beam's attenuation curve over 0–20 mm Al, passing through HVL1 and HVL1 + HVL2; empty for a
+// beam not computed (then hvl1 and hvl2 are 0).
+export interface AttenuationCurve extends TransmissionPoints { hvl1: number; hvl2: number; }
+// One row of readings as typed: the aluminium (mm) and the reading behind it, in any unit.
+export interface TransmissionRow { aluminium: string; reading: string; }
+export interface ReadingsEvaluation extends TransmissionPoints {
+  rejection: CoreMessage | null;     // why they give no HVL1; then points empty, hvl1 null
+  hvl1: number | null;               // mm Al, read off the log curve
+  addedAluminium: number | null;     // the added aluminium the model needs for it
+  matchMessage: CoreMessage | null;  // why no added aluminium reaches it
+}
+
 export interface Core {
   computeBeam(c: Conditions): Beam;
   relativeOutput(beam: Beam, reference: Beam): number;
@@ -77,6 +99,13 @@ export interface Core {
   // A condition's text as the desktop's number boxes read it: the number it wholly is (full-width
   // digits too), or null for anything else.
   readNumber(text: string): number | null;
+  typicalTube(): TypicalTube | null;
+  // The beam's air kerma per mAs at 1 m of the typical tube, µGy/mAs; 0 for a beam not computed.
+  typicalOutput(beam: Beam): number;
+  attenuation(c: Conditions): AttenuationCurve;
+  // The readings against the tube's beam (its added aluminium unused); blank rows are skipped,
+  // rows counted from 1 in the order given.
+  evaluateReadings(tube: Conditions, rows: TransmissionRow[]): ReadingsEvaluation;
 }
 
 export class CoreLoadError extends Error {
@@ -105,6 +134,10 @@ interface CoreModule {
   fitMeasurement(tube: Conditions, measured: MeasurementTexts): MeasurementFit;
   formatScientific(x: number): string;
   readWholeNumber(text: string): number | null;
+  typicalTube(): TypicalTube | null;
+  typicalOutput(airKermaPerMas: number): number;
+  attenuation(c: Conditions): AttenuationCurve;
+  evaluateReadings(tube: Conditions, rows: TransmissionRow[]): ReadingsEvaluation;
 }
 export type CoreModuleFactory = (options?: { wasmBinary?: ArrayBuffer | Uint8Array }) => Promise<unknown>;
 
@@ -163,6 +196,18 @@ export async function createCore(factory: CoreModuleFactory, files: CoreDataFile
     fitMeasurement: (tube, measured) => m.fitMeasurement(checkConditions(tube), measured),
     formatScientific: (x) => m.formatScientific(x),
     readNumber: (text) => m.readWholeNumber(text),
+    typicalTube: () => {
+      const tube = m.typicalTube();
+      return tube ? { ...tube } : null;
+    },
+    typicalOutput: (beam) => m.typicalOutput(beam.airKermaPerMas),
+    attenuation: (c) => m.attenuation(checkConditions(c)),
+    evaluateReadings: (tube, rows) => {
+      for (const row of rows)
+        if (typeof row.aluminium !== 'string' || typeof row.reading !== 'string')
+          throw new TypeError('a row of readings holds two texts');
+      return m.evaluateReadings(checkConditions(tube), rows.map((r) => ({ aluminium: r.aluminium.trim(), reading: r.reading.trim() })));
+    },
   };
 }
 

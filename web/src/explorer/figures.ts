@@ -2,7 +2,7 @@
 // rounded here for reading; every cell keeps its unrounded number in data-value.
 import type { Beam, Core, Figures, Totals } from '../core/api';
 
-export type FigureKey = keyof Figures | keyof Totals | 'RelativeOutput';
+export type FigureKey = keyof Figures | keyof Totals | 'RelativeOutput' | 'OutputPerMas';
 
 export const qualityFigures: readonly { key: keyof Figures; decimals: number }[] = [
   { key: 'MeanEnergy', decimals: 1 },
@@ -14,7 +14,7 @@ export const qualityFigures: readonly { key: keyof Figures; decimals: number }[]
 export const totalFigures: readonly (keyof Totals)[] = [
   'TotalFluence', 'TotalEnergyFluence', 'TotalAirKerma', 'Exposure', 'TotalWaterDose',
 ];
-export const figureKeys: readonly FigureKey[] = [...qualityFigures.map((f) => f.key), ...totalFigures, 'RelativeOutput'];
+export const figureKeys: readonly FigureKey[] = [...qualityFigures.map((f) => f.key), ...totalFigures, 'RelativeOutput', 'OutputPerMas'];
 
 export const dash = '—';
 
@@ -71,6 +71,8 @@ export function beamColumn(format: FigureFormat, core: Core, beam: Beam, referen
   const cells = qualityFigures.map((f) => format.fixed(beam.figures?.[f.key], f.decimals));
   for (const key of totalFigures) cells.push(beam.totals ? format.scientific(beam.totals[key]) : { text: dash, value: null });
   cells.push(ratio(format, core, beam, reference));
+  // The typical tube's output at 1 m, µGy/mAs, as the desktop shows it to 0.1.
+  cells.push(beam.refusal ? { text: dash, value: null } : format.fixed(core.typicalOutput(beam), 1));
   return cells;
 }
 
@@ -84,6 +86,8 @@ export function differenceColumn(format: FigureFormat, core: Core, live: Beam, p
   cells.push(computed && !reference.refusal
     ? format.difference(core.relativeOutput(live, reference), core.relativeOutput(pin, reference), 3)
     : { text: dash, value: null });
+  // Absolute outputs are compared through their ratio above, not as a difference.
+  cells.push({ text: dash, value: null });
   return cells;
 }
 

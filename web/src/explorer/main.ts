@@ -2,6 +2,7 @@
 // back to the address on each thing the user sets. Every number comes from the core.
 import './explorer.css';
 import { CoreLoadError, loadCore, type Beam, type Conditions, type Core, type CoreMessage, type Language, type MeasurementTexts, type QualityMatch, type Waveform } from '../core/api';
+import { AttenuationPanel } from './attenuation';
 import { figuresTsv, FigureFormat, beamColumn, differenceColumn, figureKeys, renderFigures, type FigureColumn } from './figures';
 import { download, spectraCsv } from './csv';
 import { MeasurementForm } from './measurement';
@@ -41,6 +42,8 @@ const sliders: Record<ConditionField, { min: number; max: number; step: number; 
 const liveColour = '#ff0000';
 const pinColours = ['#000080', '#008000', '#800080'];
 const normalisedTotals = new Set<string>(['TotalEnergyFluence', 'TotalAirKerma', 'Exposure', 'TotalWaterDose']);
+const tabs = [['waveform-tab', 'waveform-panel'], ['quality-tab', 'quality-panel'], ['attenuation-tab', 'attenuation-panel']] as const;
+type Tab = (typeof tabs)[number][0];
 const symbols: Record<Quantity, string> = { fluence: 'φ(E)', energyFluence: 'ψ(E)', airKerma: 'k(E)', waterDose: 'd_water(E)' };
 
 interface Said {
@@ -60,6 +63,7 @@ class Explorer {
   private readonly chart: SpectrumChart;
   private readonly waveformChart: WaveformChart;
   private readonly measurement: MeasurementForm;
+  private readonly attenuation: AttenuationPanel;
   // What the waveform, the comparison and the pins were last drawn for: a drag redraws none of them.
   private shownWaveform = 0;
   private shownComparison = '';
@@ -73,11 +77,13 @@ class Explorer {
     this.chart = new SpectrumChart(byId('spectrum-chart'), () => this.showReadout());
     this.waveformChart = new WaveformChart(byId('waveform-chart'));
     this.measurement = new MeasurementForm(core, (tube, texts) => this.fit(tube, texts), () => this.live.computed);
+    this.attenuation = new AttenuationPanel(core, this.format, byId('attenuation-chart'), byId('transmission-readings'),
+      byId('readings-result'), byId('attenuation-panel'));
     this.buildControls();
     this.recomputePins();
     byId('explorer').hidden = false; // first, so that the charts are made at their size
     this.applyLanguage();
-    if (this.solved) this.showTab('quality-tab', 'quality-panel', 'waveform-tab', 'waveform-panel');
+    if (this.solved) this.showTab('quality-tab');
     history.replaceState(null, '', queryFromState(this.state));
     window.addEventListener('popstate', () => {
       this.state = stateFromQuery(location.search, this.state.lang);
@@ -151,17 +157,17 @@ class Explorer {
       if (png) download(`${this.state.quantity}.png`, png);
     });
     byId('measurement-button').addEventListener('click', () => this.measurement.open());
-    for (const [tab, panel, other, otherPanel] of [['waveform-tab', 'waveform-panel', 'quality-tab', 'quality-panel'],
-      ['quality-tab', 'quality-panel', 'waveform-tab', 'waveform-panel']])
-      byId(tab).addEventListener('click', () => this.showTab(tab, panel, other, otherPanel));
-    this.showTab('waveform-tab', 'waveform-panel', 'quality-tab', 'quality-panel');
+    for (const [tab] of tabs) byId(tab).addEventListener('click', () => this.showTab(tab));
+    this.showTab('waveform-tab');
   }
 
-  private showTab(tab: string, panel: string, other: string, otherPanel: string): void {
-    byId(tab).setAttribute('aria-selected', 'true');
-    byId(other).setAttribute('aria-selected', 'false');
-    byId(panel).hidden = false;
-    byId(otherPanel).hidden = true;
+  private showTab(chosen: Tab): void {
+    for (const [tab, panel] of tabs) {
+      byId(tab).setAttribute('aria-selected', String(tab === chosen));
+      byId(panel).hidden = tab !== chosen;
+    }
+    // The curves are computed only while their panel is shown.
+    if (chosen === 'attenuation-tab') this.attenuation.shown();
   }
 
   // Every text of the page in the language chosen, then the page drawn again in it.
@@ -186,6 +192,8 @@ class Explorer {
       ...qualities.map((q) => new Option(`${q.name} (${q.kv} kV)`, String(qualityNumber(q)))));
     byId<HTMLSelectElement>('quality').disabled = qualities.length === 0;
     byId<HTMLButtonElement>('quality-table-button').disabled = qualities.length === 0;
+    const tube = this.core.typicalTube();
+    byId('tube-note').textContent = tube ? t('typicalTube', shortest(tube.kv), this.format.fixed(tube.output, 1).text) : '';
     this.shownWaveform = 0;
     this.shownComparison = '';
     this.render();
@@ -246,6 +254,7 @@ class Explorer {
     this.showPins();
     this.showSpectra();
     this.showFigures();
+    this.showAttenuation();
     const comparison = JSON.stringify([lang, this.state.quality, this.solved?.aluminium]);
     if (comparison !== this.shownComparison) {
       this.shownComparison = comparison;
@@ -316,6 +325,14 @@ class Explorer {
     const energy = beams[0].beam.energy[bin];
     const values = beams.map((b) => (beams.length > 1 ? `${b.title} ` : '') + this.core.formatScientific(b.beam[key][bin]));
     setText(byId('readout'), `E = ${energy.toFixed(1)} keV   ${symbols[key]} = ${values.join('   ')}`);
+  }
+
+  private showAttenuation(): void {
+    const lang = this.state.lang;
+    this.attenuation.show([
+      { title: text(lang, 'live'), colour: liveColour, conditions: this.live.computed, refused: this.live.refusal !== null },
+      ...this.pinBeams.map((beam, p) => ({ title: text(lang, 'pinN', String(p + 1)), colour: pinColours[p], conditions: beam.computed, refused: beam.refusal !== null })),
+    ], lang);
   }
 
   private figureColumns(): FigureColumn[] {
@@ -417,7 +434,7 @@ class Explorer {
     this.liveLabel = null;
     this.state.conditions = { ...match.beam.computed };
     this.commit();
-    this.showTab('quality-tab', 'quality-panel', 'waveform-tab', 'waveform-panel');
+    this.showTab('quality-tab');
   }
 
   private openQualityTable(): void {
