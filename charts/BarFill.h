@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "charts/ChartSurface.h"
-#include "core/SpectrumQuantity.h"
 #include "core/QuantityState.h"
+#include "core/SpectrumQuantity.h"
 
 namespace kivora {
 

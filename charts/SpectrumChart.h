@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "charts/ChartSurface.h"
-#include "core/SpectrumQuantity.h"
 #include "core/QuantityState.h"
+#include "core/SpectrumQuantity.h"
 
 namespace kivora {
 

@@ -3,8 +3,8 @@
 // and drawn in one go.
 
 #include "charts/ChartSurface.h"
-#include "core/SpectrumQuantity.h"
 #include "core/QuantityState.h"
+#include "core/SpectrumQuantity.h"
 
 namespace kivora {
 

@@ -1,5 +1,6 @@
 #include "screens/kit/TableWindow.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>

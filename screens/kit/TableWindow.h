@@ -4,7 +4,6 @@
 // lesson model, and the window performs its answer: Load, PrepareEntry, Perform), and the signal
 // by which a window asks the flow for a move (the flow alone shows, hides and loads windows).
 
-#include <QAbstractButton>
 #include <QPoint>
 #include <QPointer>
 #include <QSize>
@@ -20,9 +19,6 @@
 #include "screens/kit/Twips.h"
 
 namespace kivora {
-
-// Controls that a window reveals or conceals together.
-using ControlGroup = std::vector<QWidget*>;
 
 enum class Frame {
     // A fixed frame with a title bar whose only button is the close box. Whether the title bar
@@ -92,7 +88,7 @@ class TableWindow : public QWidget {
     // on the button that opened the note, which Enter would press again.
     void OpenedBeside(TableWindow& opener) { opener_ = &opener; }
 
-    // Puts the focus on the furthest control of the window's way through (SetWayThrough) that is
+    // Puts the focus on the furthest control of the window's way through (the lesson's) that is
     // on the screen and enabled: what the student has reached and uses next. Without a way, the
     // entry control.
     void FocusWayOn();
