@@ -39,6 +39,8 @@ test_packages=(
   # The web face: the core through emscripten (which brings Node's acorn for its optimizer), the
   # pages built and tested with Node, the tests driving Debian's Chromium headless.
   emscripten nodejs chromium
+  # The lesson page's fonts, cut from the font packages above into WOFF2 (tools/make_web_fonts.py).
+  python3-fonttools python3-brotli
 )
 
 case "${1:-}" in

@@ -22,7 +22,7 @@ execFileSync(process.execPath, [join(web, 'node_modules/typescript/bin/tsc'), '-
   { stdio: 'inherit' });
 
 await esbuild.build({
-  entryPoints: { explorer: join(web, 'src/explorer/main.ts') },
+  entryPoints: { explorer: join(web, 'src/explorer/main.ts'), lesson: join(web, 'src/lesson/main.ts') },
   outdir,
   bundle: true,
   format: 'esm',
@@ -34,10 +34,14 @@ await esbuild.build({
   logLevel: 'warning',
 });
 
-for (const page of ['explorer.html', 'index.html', 'manifest.webmanifest'])
+for (const page of ['explorer.html', 'lesson.html', 'index.html', 'manifest.webmanifest'])
   copyFileSync(join(web, 'pages', page), join(outdir, page));
 // One icon for every size: the program's window icon, drawn in SVG.
 copyFileSync(join(web, '../assets/icon.svg'), join(outdir, 'icon.svg'));
+// The lesson's pictures, the desktop's own.
+mkdirSync(join(outdir, 'lesson/assets'), { recursive: true });
+for (const name of readdirSync(join(web, '../assets')).filter((file) => file.endsWith('.svg')))
+  copyFileSync(join(web, '../assets', name), join(outdir, 'lesson/assets', name));
 
 // The service worker keeps exactly the files of this build; its cache is named after their
 // contents, so that a new build replaces what an installed page keeps.

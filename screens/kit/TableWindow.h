@@ -66,6 +66,8 @@ class TableWindow : public QWidget {
     void Press(std::string_view control);
 
     bool HasCloseBox() const { return frame_ != Frame::None; }
+    // Twips: the outline a window without a frame draws at (15, 15); empty for the others.
+    QSize Outline() const { return outline_; }
     void CentreOnScreen();
     // The window's size on the screen as its layout counts it: with the standard frame when it
     // has a title bar.
