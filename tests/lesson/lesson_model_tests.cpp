@@ -323,8 +323,9 @@ TEST_F(LessonModelTest, SecondPassStartsEachPreparedStepOver) {
     EXPECT_EQ(First(waterDose, StepAction::ClearText)->controls, Names{"Text1"});
 
     // The way through after a note: the furthest button reached, in the lesson's order.
-    EXPECT_EQ(LessonModel::WayThrough("Form7"),
-              (std::vector<const char*>{"Command1", "Command3", "Command4"}));
+    const std::vector<const char*> wayThrough = LessonModel::WayThrough("Form7");
+    EXPECT_EQ(Names(wayThrough.begin(), wayThrough.end()),
+              (Names{"Command1", "Command3", "Command4"}));
 }
 
 TEST_F(LessonModelTest, SummaryShowsTheTotalsAndThePhotonFluenceWithItsBeamQuality) {
