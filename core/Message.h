@@ -42,6 +42,13 @@ enum class MessageCode {
     DistanceNotNumber,
     DistanceNotPositive,
 
+    // The entrance surface air kerma: a distance to the skin that cannot be, and a beam or a field
+    // that the table of backscatter factors does not reach.
+    FocusSkinDistanceNotPositive,
+    BackscatterVoltageOutside,  // {kV}: the table spans 50–150 kV
+    BackscatterHvlOutside,      // {the beam's HVL1, the table's least and most at its kV, kV}
+    BackscatterFieldOutside,    // {side of the square field, cm}: the table spans 5–35 cm
+
     // Transmission readings behind aluminium that give no half-value layer. A row counts from 1.
     TransmissionNotNumber,           // {row}: its aluminium or its reading is not a number
     TransmissionAluminiumNegative,   // {row}

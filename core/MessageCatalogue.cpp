@@ -104,6 +104,26 @@ Wording WordingOf(MessageCode code) {
             return {"DistanceNotPositive", Frame::None, "測定距離は 0 cm より大きくして下さい",
                     "The distance of the measurement must be more than 0 cm"};
 
+        case FocusSkinDistanceNotPositive:
+            return {"FocusSkinDistanceNotPositive", Frame::None,
+                    "焦点–皮膚間距離は 0 cm より大きくして下さい",
+                    "The focus–skin distance must be more than 0 cm"};
+        case BackscatterVoltageOutside:
+            return {"BackscatterVoltageOutside", Frame::None,
+                    "後方散乱係数の表は管電圧 50～150 kV の範囲です（この線質は {0.1} kV）",
+                    "The backscatter table covers 50–150 kV (this beam: {0.1} kV)"};
+        case BackscatterHvlOutside:
+            return {"BackscatterHvlOutside", Frame::None,
+                    "後方散乱係数の表は {3.1} kV で第1半価層 {1.2}～{2.2} mm Al の範囲です"
+                    "（この線質は {0.2} mm Al）",
+                    "At {3.1} kV the backscatter table covers a first half-value layer of "
+                    "{1.2}–{2.2} mm Al (this beam: {0.2} mm Al)"};
+        case BackscatterFieldOutside:
+            return {"BackscatterFieldOutside", Frame::None,
+                    "照射野の一辺は 5～35 cm にして下さい（後方散乱係数の表の範囲、{0.1} cm）",
+                    "Make the side of the field 5–35 cm, the backscatter table's range ({0.1} cm "
+                    "given)"};
+
         case TransmissionNotNumber:
             return {"TransmissionNotNumber", Frame::None,
                     "{0} 行目の Al 厚さと測定値に数値を入力して下さい",
