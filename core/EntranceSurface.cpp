@@ -15,6 +15,13 @@ using backscatter::Beam;
 
 constexpr double MicroGray = 1e-6;  // Gy
 
+// The table's softest beam at each voltage is its tube with 2.5 mm Al, the program's own default
+// tube; the model gives that tube an HVL1 up to 12 % below the table's (at 150 kV), so that a
+// table taken strictly would refuse every beam of the default tube. Down to 80 % of the softest
+// beam's HVL1 a beam takes that beam's factor: by the authors' fit of the factors that is at most
+// about 2.5 % too high there.
+constexpr double SoftestReach = 0.8;
+
 bool Positive(double value) { return std::isfinite(value) && value > 0; }
 
 double Between(double low, double high, double fraction) { return low + (high - low) * fraction; }
@@ -60,7 +67,7 @@ Backscatter BackscatterFactor(double kV, double hvl1, double field) {
     const double fraction = (kV - lowerVoltage) / 10;
     const std::span<const Beam> lower = AtVoltage(lowerVoltage);
     const std::span<const Beam> upper = AtVoltage(lowerVoltage + 10);
-    const double least = Between(lower.front().HVL1, upper.front().HVL1, fraction);
+    const double least = SoftestReach * Between(lower.front().HVL1, upper.front().HVL1, fraction);
     const double most = Between(lower.back().HVL1, upper.back().HVL1, fraction);
     if (!(hvl1 >= least && hvl1 <= most))
         return {Message{MessageCode::BackscatterHvlOutside, {hvl1, least, most, kV}}};

@@ -28,10 +28,10 @@ struct Backscatter {
 // The factor for a beam of `kV` whose first half-value layer is `hvl1` mm Al, for a square field
 // of side `field` cm at the skin. The table gives each voltage (every 10 kV) a factor by HVL1
 // (linear between its beams) and each field side by side (linear between 5, 10, 20, 25 and 35 cm);
-// between two voltages the factor is the linear mean of theirs at the same HVL1. An HVL1 within
-// the reach at `kV` (its bounds interpolated between the two voltages) but beyond one of them
-// takes that voltage's nearest beam: they differ by less than 0.4 % from the factors the authors'
-// own fit gives there.
+// between two voltages the factor is the linear mean of theirs at the same HVL1. An HVL1 softer
+// than the table's softest beam at a voltage takes that beam's factor, down to 80 % of its HVL1;
+// softer still, or harder than the hardest, the beam is refused (the bounds interpolated between
+// the two voltages).
 Backscatter BackscatterFactor(double kV, double hvl1, double field);
 
 struct EntranceDose {

@@ -46,7 +46,7 @@ enum class MessageCode {
     // that the table of backscatter factors does not reach.
     FocusSkinDistanceNotPositive,
     BackscatterVoltageOutside,  // {kV}: the table spans 50–150 kV
-    BackscatterHvlOutside,      // {the beam's HVL1, the table's least and most at its kV, kV}
+    BackscatterHvlOutside,      // {the beam's HVL1, the least and most reached at its kV, kV}
     BackscatterFieldOutside,    // {side of the square field, cm}: the table spans 5–35 cm
 
     // Transmission readings behind aluminium that give no half-value layer. A row counts from 1.

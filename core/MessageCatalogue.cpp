@@ -114,15 +114,16 @@ Wording WordingOf(MessageCode code) {
                     "The backscatter table covers 50–150 kV (this beam: {0.1} kV)"};
         case BackscatterHvlOutside:
             return {"BackscatterHvlOutside", Frame::None,
-                    "後方散乱係数の表は {3.1} kV で第1半価層 {1.2}～{2.2} mm Al の範囲です"
+                    "後方散乱係数は {3.1} kV では第1半価層 {1.2}～{2.2} mm Al の線質に限ります"
                     "（この線質は {0.2} mm Al）",
-                    "At {3.1} kV the backscatter table covers a first half-value layer of "
+                    "At {3.1} kV backscatter factors are given for a first half-value layer of "
                     "{1.2}–{2.2} mm Al (this beam: {0.2} mm Al)"};
         case BackscatterFieldOutside:
-            return {"BackscatterFieldOutside", Frame::None,
-                    "照射野の一辺は 5～35 cm にして下さい（後方散乱係数の表の範囲、{0.1} cm）",
-                    "Make the side of the field 5–35 cm, the backscatter table's range ({0.1} cm "
-                    "given)"};
+            return {
+                "BackscatterFieldOutside", Frame::None,
+                "照射野の一辺は後方散乱係数のある 5～35 cm にして下さい（入力は {0.1} cm）",
+                "Make the side of the field 5–35 cm, where backscatter factors are given ({0.1} "
+                "cm given)"};
 
         case TransmissionNotNumber:
             return {"TransmissionNotNumber", Frame::None,
