@@ -11,7 +11,7 @@ cd "$(dirname "$0")"
 jobs=$(nproc)
 
 # One style: every C++ file as .clang-format lays it out (fix with clang-format -i).
-find app bench charts core screens tests tools \( -name '*.cpp' -o -name '*.h' \) -print0 |
+find app bench charts core lesson screens tests tools wasm \( -name '*.cpp' -o -name '*.h' \) -print0 |
   xargs -0 clang-format --dry-run --Werror
 export QT_QPA_PLATFORM=offscreen
 
