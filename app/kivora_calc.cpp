@@ -33,6 +33,7 @@
 #include "core/CoefficientFile.h"
 #include "core/Coefficients.h"
 #include "core/CsvReader.h"
+#include "core/EntranceSurface.h"
 #include "core/HvlMatch.h"
 #include "core/MessageCatalogue.h"
 #include "core/NumberText.h"
@@ -80,15 +81,19 @@ another file. The JSON names the table and its SHA-256 under "provenance"
 four binned quantities, after a header row that names them with their units.
 
 --batch FILE (- for standard input) reads a comma-separated file whose header
-names some of kv, angle, inherent, al, cu, waveform, mas and distance, in any
-case, quoted or not; each further line is one condition, the options on the
-command line giving the columns it lacks (an empty mas or distance too). Each
-computed line writes one JSON object on one line; with --format csv the output
-is one table under one header: a row for each line, with its line number, its
-conditions, totals, beam figures and output per mAs at 1 m (AirKermaPerMas_uGy);
-with an mAs (--mas or a mas column) the mAs, the distance and the air kerma,
-exposure and dose to water there (empty on a line without an mAs); with --bins,
-a row for each of its bins, with the energy and the binned quantities.
+names some of kv, angle, inherent, al, cu, waveform, mas, distance, fsd and
+field, in any case, quoted or not; each further line is one condition, the
+options on the command line giving the columns it lacks (an empty mas,
+distance, fsd or field too). Each computed line writes one JSON object on one
+line; with --format csv the output is one table under one header: a row for
+each line, with its line number, its conditions, totals, beam figures and
+output per mAs at 1 m (AirKermaPerMas_uGy); with an mAs (--mas or a mas column)
+the mAs, the distance and the air kerma, exposure and dose to water there
+(empty on a line without an mAs); with a focus-skin distance (--fsd or an fsd
+column) FocusSkinDistance_cm, FieldSide_cm and the entrance dose's three
+figures (empty on a line without one, the last three also where the backscatter
+table does not reach the beam); with --bins, a row for each of its bins, with
+the energy and the binned quantities.
 A refused line is reported on stderr with its number; the others are computed.
 
 --match-hvl1 MM finds the added aluminium (0 to 20 mm) that gives the beam of
@@ -113,9 +118,25 @@ CM from the focus (100 cm unless given) for that mAs, by the inverse square.
 Per mAs, a single-phase tube's output is over its mean current, about 0.71 of
 its peak current.
 
+With --mas, --fsd CM adds the JSON's "entrance": the entrance surface air kerma
+of a radiograph with CM cm from the focus to the skin, for a square field of
+--field CM a side at the skin (5 to 35 cm; 25 cm unless given). The incident
+air kerma, free in air at the skin (IncidentAirKerma_mGy, in mGy), is the
+output at 1 m times the mAs, moved there by the inverse square; the entrance
+surface air kerma (EntranceSurfaceAirKerma_mGy, in mGy) is it times the
+backscatter factor of a water phantom (BackscatterFactor), interpolated by tube
+voltage, HVL1 and field side in the Monte Carlo table of Benmakhlouf et al.,
+Phys. Med. Biol. 56 (2011) 7179 (50 to 150 kV). The table does not reach a beam
+below 50 kV, nor one whose HVL1 is outside its beams' at that voltage (such as
+the default tube's with no added filter: add one, as --al 1): then "entrance"
+gives the reason as "code" and "text" (as a warning does) instead of the three
+figures, and the message goes to stderr. No diagnostic reference levels are
+given: they are set by each country, for its own examinations.
+
 Exit status: 0 computed; 1 a condition was rejected, or corrected under
 --strict (its warning on stderr), or no aluminium reaches the HVL1 of
---match-hvl1 or --rqr, or with --batch at least one line was refused (the
+--match-hvl1 or --rqr, or the backscatter table does not reach the beam of
+--fsd (all else written), or with --batch at least one line was refused (the
 others computed); 2 the command line is wrong, a data file (the coefficient
 table; with --rqr, the qualities) cannot be read, or the input of --batch
 cannot be read or has a wrong header; 3 the output could not be written. A
@@ -125,9 +146,12 @@ reader that closes the pipe early ends the program quietly by SIGPIPE, as other 
 struct Condition {
     ConditionTexts typed;
     std::string waveform = "1";
-    // A batch's own mAs and distance for its line; empty or absent, the options' hold.
+    // A batch's own mAs, distance, focus-skin distance and field for its line; empty or absent,
+    // the options' hold.
     std::string mas;
     std::string distance;
+    std::string fsd;
+    std::string field;
 };
 
 struct Options {
@@ -146,14 +170,22 @@ struct Options {
     // The tube's output and the exposure it is asked for, as typed.
     std::optional<std::string> mas;
     std::optional<std::string> distance;
+    std::optional<std::string> fsd;
+    std::optional<std::string> field;
     std::optional<std::string> tubeOutput;
     std::optional<std::string> tubeOutputKv;
 };
+
+// A radiograph's field at the skin is commonly 20 to 30 cm a side; there the backscatter factor
+// changes by well under 1 % with the side.
+constexpr double DefaultFieldSide = 25;  // cm
 
 // The same, read.
 struct DoseOptions {
     std::optional<double> mas;
     double distance = OneMetre;        // cm
+    std::optional<double> fsd;         // cm, the focus-skin distance: the entrance dose asked for
+    double field = DefaultFieldSide;   // cm, the side of the square field at the skin
     std::optional<double> tubeOutput;  // µGy/mAs at 1 m
     double tubeOutputKv = 0;
 };
@@ -184,6 +216,8 @@ std::string* ConditionText(Condition& condition, std::string_view option) {
     if (option == WaveformOption) return &condition.waveform;
     if (option == "--mas") return &condition.mas;
     if (option == "--distance") return &condition.distance;
+    if (option == "--fsd") return &condition.fsd;
+    if (option == "--field") return &condition.field;
     for (const NumberOption& number : NumberOptions)
         if (option == number.name) return &(condition.typed.*number.text);
     return nullptr;
@@ -312,12 +346,31 @@ double ReadPositive(const char* option, const std::string& text) {
     return *value;
 }
 
+// The field sides the table of backscatter factors has.
+bool InFieldRange(double side) {
+    return side >= BackscatterSmallestField && side <= BackscatterLargestField;
+}
+std::string FieldOutside(const std::string& text) {
+    return "'" + text + "' is not " + ShortestText(BackscatterSmallestField) + " to " +
+           ShortestText(BackscatterLargestField) + " cm, the sides of the backscatter table";
+}
+
 DoseOptions ReadDoseOptions(const Options& options) {
     DoseOptions dose;
     if (options.mas) dose.mas = ReadPositive("--mas", *options.mas);
     if (options.distance) {
         if (!options.mas) throw CLI::ValidationError("--distance", "needs --mas");
         dose.distance = ReadPositive("--distance", *options.distance);
+    }
+    if (options.fsd) {
+        if (!options.mas) throw CLI::ValidationError("--fsd", "needs --mas");
+        dose.fsd = ReadPositive("--fsd", *options.fsd);
+    }
+    if (options.field) {
+        if (!options.fsd) throw CLI::ValidationError("--field", "needs --fsd");
+        dose.field = ReadPositive("--field", *options.field);
+        if (!InFieldRange(dose.field))
+            throw CLI::ValidationError("--field", FieldOutside(*options.field));
     }
     if (options.tubeOutput.has_value() != options.tubeOutputKv.has_value())
         throw CLI::ValidationError(
@@ -334,8 +387,8 @@ DoseOptions ReadDoseOptions(const Options& options) {
     return dose;
 }
 
-// The dose options of a batch's line: its own mAs and distance where it has them, the options'
-// elsewhere; or why they cannot be read.
+// The dose options of a batch's line: its own mAs, distance, focus-skin distance and field where
+// it has them, the options' elsewhere; or why they cannot be read.
 std::variant<DoseOptions, std::string> LineDose(const Condition& condition, DoseOptions dose) {
     const auto positive = [](const std::string& text) -> std::optional<double> {
         const std::optional<double> value = ReadWholeNumber(text);
@@ -350,6 +403,18 @@ std::variant<DoseOptions, std::string> LineDose(const Condition& condition, Dose
         if (!distance) return "distance: '" + condition.distance + "' is not a number above 0";
         if (!dose.mas) return "distance: needs an mAs (a mas column or --mas)";
         dose.distance = *distance;
+    }
+    if (!condition.fsd.empty()) {
+        dose.fsd = positive(condition.fsd);
+        if (!dose.fsd) return "fsd: '" + condition.fsd + "' is not a number above 0";
+        if (!dose.mas) return "fsd: needs an mAs (a mas column or --mas)";
+    }
+    if (!condition.field.empty()) {
+        const std::optional<double> field = positive(condition.field);
+        if (!field) return "field: '" + condition.field + "' is not a number above 0";
+        if (!InFieldRange(*field)) return "field: " + FieldOutside(condition.field);
+        if (!dose.fsd) return "field: needs a focus-skin distance (an fsd column or --fsd)";
+        dose.field = *field;
     }
     return dose;
 }
@@ -380,6 +445,24 @@ json OutputJson(const DoseOptions& dose, const TubeCalibration& tube, const Beam
             out["Exposure_C_per_kg"] = at->Exposure;
             out["WaterDose_Gy"] = at->WaterDose;
         }
+    return out;
+}
+
+constexpr double MilliGray = 1e3;  // mGy per Gy: entrance doses of radiographs are a few mGy
+
+// The entrance dose asked for with a focus-skin distance, or why the table of backscatter
+// factors gives none, coded and worded as a warning is.
+json EntranceJson(const DoseOptions& dose, const EntranceDose& entrance) {
+    json out = {
+        {"mAs", *dose.mas}, {"FocusSkinDistance_cm", *dose.fsd}, {"FieldSide_cm", dose.field}};
+    if (entrance.Refusal) {
+        out["code"] = MessageCodeName(entrance.Refusal->Code);
+        out["text"] = Word(*entrance.Refusal);
+    } else {
+        out["IncidentAirKerma_mGy"] = entrance.IncidentAirKerma * MilliGray;
+        out["BackscatterFactor"] = entrance.Backscatter;
+        out["EntranceSurfaceAirKerma_mGy"] = entrance.EntranceSurfaceAirKerma * MilliGray;
+    }
     return out;
 }
 
@@ -518,19 +601,28 @@ constexpr const char* ConditionColumns[] = {
 constexpr const char* OutputColumns[] = {"AirKermaPerMas_uGy"};
 constexpr const char* DoseColumns[] = {"mAs", "Distance_cm", "AirKermaAtDistance_Gy",
                                        "ExposureAtDistance_C_per_kg", "WaterDoseAtDistance_Gy"};
+// When a focus-skin distance is asked for (by --fsd or an fsd column): it and the field on a line
+// with one, and the entrance dose where the table of backscatter factors reaches the beam.
+constexpr const char* EntranceColumns[] = {"FocusSkinDistance_cm", "FieldSide_cm",
+                                           "IncidentAirKerma_mGy", "BackscatterFactor",
+                                           "EntranceSurfaceAirKerma_mGy"};
 
-std::string BatchCsvHeader(bool bins, bool doses) {
+std::string BatchCsvHeader(bool bins, bool doses, bool entrances) {
     std::vector<std::span<const char* const>> groups{ConditionColumns, OutputColumns};
     if (doses) groups.push_back(DoseColumns);
+    if (entrances) groups.push_back(EntranceColumns);
     if (bins) groups.push_back(BinColumns);
     return JoinedColumns(groups);
 }
 
 // What a batch's CSV row says of the beam's output.
 struct OutputCells {
-    double perMas = 0;                // µGy/mAs at 1 m
-    std::optional<DoseOptions> dose;  // the dose columns exist
-    std::optional<BeamDose> at;       // this line's doses, when it has an mAs
+    double perMas = 0;  // µGy/mAs at 1 m
+    DoseOptions asked;  // this line's
+    bool doseColumns = false;
+    bool entranceColumns = false;
+    std::optional<BeamDose> at;            // this line's doses, when it has an mAs
+    std::optional<EntranceDose> entrance;  // this line's, when it has a focus-skin distance
 };
 
 std::string BatchCsvRows(int line, const ChainOutcome& outcome, const QuantityState& state,
@@ -546,14 +638,28 @@ std::string BatchCsvRows(int line, const ChainOutcome& outcome, const QuantitySt
                                state.Exposure, state.TotalWaterDose, beam.MeanEnergy, beam.HVL1,
                                beam.HVL2, beam.Homogeneity, beam.EffectiveEnergy, output.perMas})
         row += ',' + ShortestText(value);
-    if (output.dose) {
-        if (output.at && output.dose->mas)
+    if (output.doseColumns) {
+        if (output.at && output.asked.mas)
             for (const double value :
-                 {*output.dose->mas, output.dose->distance, output.at->AirKerma,
+                 {*output.asked.mas, output.asked.distance, output.at->AirKerma,
                   output.at->Exposure, output.at->WaterDose})
                 row += ',' + ShortestText(value);
         else
             row += std::string(std::size(DoseColumns), ',');
+    }
+    if (output.entranceColumns) {
+        const std::optional<EntranceDose>& entrance = output.entrance;
+        if (entrance)
+            row += ',' + ShortestText(*output.asked.fsd) + ',' + ShortestText(output.asked.field);
+        else
+            row += ",,";
+        if (entrance && !entrance->Refusal)
+            for (const double value :
+                 {entrance->IncidentAirKerma * MilliGray, entrance->Backscatter,
+                  entrance->EntranceSurfaceAirKerma * MilliGray})
+                row += ',' + ShortestText(value);
+        else
+            row += ",,,";
     }
     if (!bins) return row + '\n';
     std::string out;
@@ -582,7 +688,8 @@ struct Computation {
     int repeat;
     std::optional<HvlTarget> target;
     DoseOptions dose;
-    bool doseColumns = false;  // a batch's CSV has the columns of the doses at a distance
+    bool doseColumns = false;      // a batch's CSV has the columns of the doses at a distance
+    bool entranceColumns = false;  // and those of the entrance dose
 
     const char* TargetOption() const { return target->quality ? "--rqr" : "--match-hvl1"; }
 
@@ -601,7 +708,8 @@ struct Computation {
     }
 
     // `where` starts each message ("kivora-calc: " or "kivora-calc: line N: "); `line` is the
-    // batch's line, 0 for the command line. False when refused.
+    // batch's line, 0 for the command line. False when refused, or when the entrance dose asked
+    // for is refused (the rest still written).
     bool Run(const Condition& condition, Waveform waveform, const std::string& where, int line) {
         const std::variant<DoseOptions, std::string> lineDose = LineDose(condition, dose);
         if (const auto* error = std::get_if<std::string>(&lineDose)) {
@@ -637,18 +745,29 @@ struct Computation {
         }
         const BeamSnapshot snapshot =
             SnapshotBeam(state.Coefficients, {outcome.Conditions, state.Rectification});
+        std::optional<EntranceDose> entrance;
+        // In every format, as the corrections are.
+        if (asked.fsd) {
+            entrance = EntranceAt(*tube, snapshot, *asked.mas, *asked.fsd, asked.field);
+            if (entrance->Refusal)
+                std::cerr << where << "--fsd: " << Word(*entrance->Refusal)
+                          << "; no entrance surface air kerma\n";
+        }
         if (options.format == "csv") {
             // The CSV has no column for it.
             if (target)
                 std::cerr << where << TargetOption() << ": computed with " << typed.AddedAluminium
                           << " mm of added aluminium\n";
             if (line > 0) {
-                OutputCells output;
-                output.perMas = OutputAtOneMetre(*tube, snapshot);
-                if (doseColumns) {
-                    output.dose = asked;
-                    if (asked.mas) output.at = DoseAt(*tube, snapshot, *asked.mas, asked.distance);
-                }
+                const OutputCells output{
+                    .perMas = OutputAtOneMetre(*tube, snapshot),
+                    .asked = asked,
+                    .doseColumns = doseColumns,
+                    .entranceColumns = entranceColumns,
+                    .at = asked.mas ? DoseAt(*tube, snapshot, *asked.mas, asked.distance)
+                                    : std::nullopt,
+                    .entrance = entrance,
+                };
                 std::cout << BatchCsvRows(line, outcome, state, options.bins, output);
             } else {
                 if (options.provenance) std::cout << ProvenanceCsv(provenance);
@@ -657,11 +776,12 @@ struct Computation {
         } else {
             json report = Report(options, outcome, state, provenance, target);
             report["output"] = OutputJson(asked, *tube, snapshot);
+            if (entrance) report["entrance"] = EntranceJson(asked, *entrance);
             if (line > 0) report["line"] = line;
             std::cout << report.dump(line > 0 ? -1 : 2, ' ', false, json::error_handler_t::replace)
                       << '\n';
         }
-        return true;
+        return !(entrance && entrance->Refusal);
     }
 };
 
@@ -676,10 +796,9 @@ std::vector<std::string> BatchColumns(const std::vector<std::string>& names) {
         if (option.rfind("--", 0) != 0) option = "--" + option;
         Condition probe;
         if (!ConditionText(probe, option))
-            throw CLI::ValidationError(
-                "--batch",
-                "line 1: '" + name +
-                    "' is not one of kv, angle, inherent, al, cu, waveform, mas, distance");
+            throw CLI::ValidationError("--batch", "line 1: '" + name +
+                                                      "' is not one of kv, angle, inherent, al, "
+                                                      "cu, waveform, mas, distance, fsd, field");
         if (std::find(columns.begin(), columns.end(), option) != columns.end())
             throw CLI::ValidationError("--batch", "line 1: '" + option.substr(2) + "' twice");
         columns.push_back(option);
@@ -708,11 +827,15 @@ int RunBatch(std::istream& input, const Options& options, Computation& computati
         std::cerr << "kivora-calc: " << error.what() << '\n';
         return ExitUsage;
     }
-    computation.doseColumns =
-        computation.dose.mas || std::find(columns.begin(), columns.end(), "--mas") != columns.end();
+    const auto hasColumn = [&columns](std::string_view option) {
+        return std::find(columns.begin(), columns.end(), option) != columns.end();
+    };
+    computation.doseColumns = computation.dose.mas || hasColumn("--mas");
+    computation.entranceColumns = computation.dose.fsd || hasColumn("--fsd");
     if (options.format == "csv") {
         if (options.provenance) std::cout << ProvenanceCsv(computation.provenance);
-        std::cout << BatchCsvHeader(options.bins, computation.doseColumns);
+        std::cout << BatchCsvHeader(options.bins, computation.doseColumns,
+                                    computation.entranceColumns);
     }
     bool refused = false;
     while (std::cout) {
@@ -830,6 +953,14 @@ int main(int argc, char** argv) {
         ->type_name("MAS");
     app.add_option("--distance", options.distance,
                    "with --mas: at this distance from the focus, in cm (default 100)")
+        ->type_name("CM");
+    app.add_option("--fsd", options.fsd,
+                   "with --mas: the entrance surface air kerma at this focus-skin distance, in cm "
+                   "(JSON \"entrance\")")
+        ->type_name("CM");
+    app.add_option("--field", options.field,
+                   "with --fsd: the side of the square field at the skin, in cm (5 to 35; "
+                   "default 25)")
         ->type_name("CM");
     app.add_option(
            "--tube-output", options.tubeOutput,

@@ -23,6 +23,7 @@
 #include <tuple>
 
 #include "core/Coefficients.h"
+#include "core/EntranceSurface.h"
 #include "core/HvlMatch.h"
 #include "core/MessageCatalogue.h"
 #include "core/ReferenceQualities.h"
@@ -533,7 +534,7 @@ TEST(KivoraCalc, VersionAndHelpGoToStandardOutput) {
     for (const char* part :
          {"--kv KV", "--angle DEGREES", "--inherent MM", "--al MM", "--cu MM", "--waveform 1|2|3",
           "--coefficients PATH", "--scale K VALUE", "--repeat N", "--format json|csv",
-          "--batch FILE", "--match-hvl1 MM", "--rqr N"})
+          "--batch FILE", "--match-hvl1 MM", "--rqr N", "--fsd CM", "--field CM"})
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
     EXPECT_EQ(help.out.find("TEXT"), std::string::npos) << help.out;
 }
@@ -830,6 +831,15 @@ const Column DoseColumns[] = {
     {"AirKermaAtDistance_Gy", json::json_pointer("/output/AirKerma_Gy")},
     {"ExposureAtDistance_C_per_kg", json::json_pointer("/output/Exposure_C_per_kg")},
     {"WaterDoseAtDistance_Gy", json::json_pointer("/output/WaterDose_Gy")},
+};
+// With a focus-skin distance, by --fsd or a column; the last three only where the table of
+// backscatter factors reaches the beam.
+const Column EntranceColumns[] = {
+    {"FocusSkinDistance_cm", json::json_pointer("/entrance/FocusSkinDistance_cm")},
+    {"FieldSide_cm", json::json_pointer("/entrance/FieldSide_cm")},
+    {"IncidentAirKerma_mGy", json::json_pointer("/entrance/IncidentAirKerma_mGy")},
+    {"BackscatterFactor", json::json_pointer("/entrance/BackscatterFactor")},
+    {"EntranceSurfaceAirKerma_mGy", json::json_pointer("/entrance/EntranceSurfaceAirKerma_mGy")},
 };
 // With --bins, each an array of the 300 bins.
 const Column BinColumns[] = {
@@ -1191,6 +1201,8 @@ TEST(KivoraCalc, TheManualPageDocumentsEveryOptionFieldAndColumn) {
     collect(RunCalc({"--rqr", "5"}).Json(), collect);
     collect(RunCalc({"--mas", "10", "--tube-output", "45", "--tube-output-kv", "80"}).Json(),
             collect);
+    collect(RunCalc({"--al", "1", "--mas", "10", "--fsd", "100"}).Json(), collect);
+    collect(RunCalc({"--kv", "40", "--mas", "10", "--fsd", "100"}).Json(), collect);
     Invocation batch{{"--batch", "-"}};
     batch.input = "kv\n80\n";
     collect(RunCalcWith(batch).Json(), collect);
@@ -1200,7 +1212,7 @@ TEST(KivoraCalc, TheManualPageDocumentsEveryOptionFieldAndColumn) {
     const std::string csv = RunCalc({"--format", "csv"}).out;
     for (const std::string& column : Split(csv.substr(0, csv.find('\n')), ','))
         EXPECT_TRUE(documented(column)) << column;
-    batch.args = {"--batch", "-", "--format", "csv", "--mas", "1"};
+    batch.args = {"--batch", "-", "--format", "csv", "--mas", "1", "--fsd", "100"};
     const std::string table = RunCalcWith(batch).out;
     for (const std::string& column : Split(table.substr(0, table.find('\n')), ','))
         EXPECT_TRUE(documented(column)) << column;
@@ -1341,6 +1353,192 @@ TEST(KivoraCalc, BadOutputOptionsAreACommandLineError) {
         EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "") << message;
     }
+}
+
+// The entrance dose: the output at 1 m times the mAs, moved to the skin by the inverse square,
+// times the table's backscatter factor for the beam's voltage and HVL1 and the field; --distance
+// has no part in it.
+TEST(KivoraCalc, TheEntranceDoseIsTheIncidentAirKermaTimesTheBackscatterFactor) {
+    const struct {
+        std::vector<std::string> args;
+        double mas, fsd, field;
+    } cases[] = {
+        {{"--kv", "80", "--al", "3", "--mas", "20", "--fsd", "70", "--field", "15"}, 20, 70, 15},
+        // Between two voltages of the table, on a single-phase tube, the field by default.
+        {{"--kv", "75", "--al", "2", "--waveform", "3", "--mas", "8", "--fsd", "100"}, 8, 100, 25},
+        {{"--kv", "120", "--cu", "0.1", "--mas", "2.5", "--fsd", "115", "--field", "35",
+          "--distance", "40"},
+         2.5,
+         115,
+         35},
+        {{"--kv", "50", "--al", "2", "--mas", "40", "--fsd", "55.5", "--field", "5"}, 40, 55.5, 5},
+        // A calibrated tube's output carries through to the skin.
+        {{"--kv", "90", "--al", "2.5", "--mas", "16", "--fsd", "90", "--tube-output", "60",
+          "--tube-output-kv", "70"},
+         16,
+         90,
+         25},
+    };
+    for (const auto& c : cases) {
+        const std::string name = c.args[1] + " kV";
+        const Outcome run = RunCalc(c.args);
+        ASSERT_EQ(run.status, 0) << name << ": " << run.err;
+        EXPECT_EQ(run.err, "") << name;
+        const json report = run.Json();
+        const json& entrance = report.at("entrance");
+        EXPECT_EQ(entrance.at("mAs"), c.mas) << name;
+        EXPECT_EQ(entrance.at("FocusSkinDistance_cm"), c.fsd) << name;
+        EXPECT_EQ(entrance.at("FieldSide_cm"), c.field) << name;
+        const double incident = entrance.at("IncidentAirKerma_mGy");
+        const double perMas = report.at("output").at("AirKermaPerMas_uGy");  // µGy/mAs at 1 m
+        const double expected = perMas * c.mas * 1e-3 * (100 / c.fsd) * (100 / c.fsd);
+        EXPECT_NEAR(incident, expected, 1e-12 * expected) << name;
+        const Backscatter backscatter =
+            BackscatterFactor(report["conditions"]["TubeVoltage"], report["beam"]["HVL1"], c.field);
+        ASSERT_FALSE(backscatter.Refusal) << name;
+        EXPECT_NEAR(entrance.at("BackscatterFactor").get<double>(), backscatter.Factor, 1e-12)
+            << name;
+        EXPECT_GT(backscatter.Factor, 1) << name;
+        EXPECT_NEAR(entrance.at("EntranceSurfaceAirKerma_mGy").get<double>(),
+                    incident * backscatter.Factor, 1e-12 * incident * backscatter.Factor)
+            << name;
+    }
+    EXPECT_FALSE(RunCalc({"--al", "1", "--mas", "10"}).Json().contains("entrance"))
+        << "no focus-skin distance, no entrance dose";
+}
+
+// What cannot be read is a command-line error, as with --mas and --distance; a beam the table of
+// backscatter factors does not reach is computed and written, its entrance object giving the
+// reason in place of the figures, with the message on stderr and exit status 1.
+TEST(KivoraCalc, AnEntranceDoseOutOfTheTablesReachIsRefused) {
+    const std::pair<std::vector<std::string>, std::string> usage[] = {
+        {{"--fsd", "100"}, "--fsd: needs --mas"},
+        {{"--mas", "10", "--fsd", "0"}, "--fsd: '0' is not a number above 0"},
+        {{"--mas", "10", "--fsd", "-100"}, "--fsd: '-100' is not a number above 0"},
+        {{"--mas", "10", "--fsd", "far"}, "--fsd: 'far' is not a number"},
+        {{"--mas", "10", "--field", "20"}, "--field: needs --fsd"},
+        {{"--mas", "10", "--fsd", "100", "--field", "4"}, "--field: '4' is not 5 to 35 cm"},
+        {{"--mas", "10", "--fsd", "100", "--field", "36"}, "--field: '36' is not 5 to 35 cm"},
+        {{"--mas", "10", "--fsd", "100", "--field", "4.99"}, "--field: '4.99' is not 5 to 35 cm"},
+        {{"--mas", "10", "--fsd", "100", "--field", "0"}, "--field: '0' is not a number above 0"},
+    };
+    for (const auto& [args, message] : usage) {
+        const Outcome run = RunCalc(args);
+        EXPECT_EQ(run.status, 2) << message;
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << message;
+    }
+
+    const std::pair<std::vector<std::string>, MessageCode> refused[] = {
+        {{"--kv", "40", "--al", "1"}, MessageCode::BackscatterVoltageOutside},
+        // Behind 2 mm of copper the HVL1 is beyond the hardest beam of the table at 80 kV.
+        {{"--kv", "80", "--cu", "2"}, MessageCode::BackscatterHvlOutside},
+        // With no added filter, below its softest.
+        {{"--kv", "80"}, MessageCode::BackscatterHvlOutside},
+    };
+    for (const auto& [conditions, code] : refused) {
+        std::vector<std::string> args = conditions;
+        args.insert(args.end(), {"--mas", "10", "--fsd", "100", "--field", "20"});
+        const Outcome run = RunCalcJa(args);
+        EXPECT_EQ(run.status, 1) << args[1];
+        const json report = run.Json();
+        EXPECT_GT(report["output"]["AirKerma_Gy"].get<double>(), 0) << args[1];
+        // The reason as the core gives it for the beam the calculator computed.
+        const std::optional<Message> why =
+            BackscatterFactor(report["conditions"]["TubeVoltage"], report["beam"]["HVL1"], 20)
+                .Refusal;
+        ASSERT_TRUE(why) << args[1];
+        EXPECT_EQ(why->Code, code) << args[1];
+        const json& entrance = report["entrance"];
+        EXPECT_EQ(entrance["code"], MessageCodeName(code)) << args[1];
+        EXPECT_EQ(entrance["text"], Ja(*why)) << args[1];
+        EXPECT_EQ(entrance["FocusSkinDistance_cm"], 100.0) << args[1];
+        EXPECT_EQ(entrance["FieldSide_cm"], 20.0) << args[1];
+        for (const char* figure :
+             {"IncidentAirKerma_mGy", "BackscatterFactor", "EntranceSurfaceAirKerma_mGy"})
+            EXPECT_FALSE(entrance.contains(figure)) << args[1] << ": " << figure;
+        EXPECT_EQ(run.err, "kivora-calc: --fsd: " + Ja(*why) + "; no entrance surface air kerma\n");
+    }
+}
+
+// A batch's lines may carry their own focus-skin distance and field; its CSV has the entrance
+// columns once one is asked for, empty where a line has none or the table does not reach its beam.
+TEST(KivoraCalc, ABatchCarriesTheEntranceDoseOfEachLine) {
+    Invocation batch{{"--batch", "-"}};
+    batch.input =
+        "kv,al,mas,FSD,\"field\"\n"
+        "80,3,10,100,\n"
+        "90,3,10,,\n"
+        "120,2,5,80,10\n"
+        "80,3,,100,\n"
+        "80,3,1,100,4\n"
+        "80,3,1,,20\n"
+        "80,3,1,100,x\n"
+        "80,3,1,0,\n"
+        "80,0,1,100,\n";
+    // Each computed line as the same conditions given as options.
+    const std::pair<int, std::vector<std::string>> computed[] = {
+        {2, {"--kv", "80", "--al", "3", "--mas", "10", "--fsd", "100"}},
+        {3, {"--kv", "90", "--al", "3", "--mas", "10"}},
+        {4, {"--kv", "120", "--al", "2", "--mas", "5", "--fsd", "80", "--field", "10"}},
+        {10, {"--kv", "80", "--al", "0", "--mas", "1", "--fsd", "100"}},
+    };
+    const Outcome lines = RunCalcWith(batch);
+    EXPECT_EQ(lines.status, 1);
+    const std::string softer = RunCalc(computed[3].second).err;
+    EXPECT_EQ(lines.err,
+              "kivora-calc: line 5: fsd: needs an mAs (a mas column or --mas)\n"
+              "kivora-calc: line 6: field: '4' is not 5 to 35 cm, the sides of the backscatter "
+              "table\n"
+              "kivora-calc: line 7: field: needs a focus-skin distance (an fsd column or --fsd)\n"
+              "kivora-calc: line 8: field: 'x' is not a number above 0\n"
+              "kivora-calc: line 9: fsd: '0' is not a number above 0\n"
+              "kivora-calc: line 10: " +
+                  softer.substr(std::string("kivora-calc: ").size()));
+    std::map<int, json> objects;
+    for (const std::string& line : Split(lines.out, '\n')) {
+        json object = json::parse(line);
+        const int number = object["line"];
+        object.erase("line");
+        objects[number] = object;
+    }
+    ASSERT_EQ(objects.size(), std::size(computed));
+    for (const auto& [line, args] : computed)
+        EXPECT_EQ(objects[line], RunCalc(args).Json()) << "line " << line;
+
+    // In CSV, the same values in their columns; empty where the JSON has none.
+    batch.args.insert(batch.args.end(), {"--format", "csv"});
+    const CsvTable table = ReadWithPython(RunCalcWith(batch).out);
+    EXPECT_EQ(table.header, ColumnNames(BatchColumns, DoseColumns, EntranceColumns));
+    ASSERT_EQ(table.rows.size(), objects.size());
+    std::vector<Column> columns(std::begin(BatchColumns), std::end(BatchColumns));
+    columns.insert(columns.end(), std::begin(DoseColumns), std::end(DoseColumns));
+    columns.insert(columns.end(), std::begin(EntranceColumns), std::end(EntranceColumns));
+    for (const std::vector<std::string>& row : table.rows) {
+        const json& object = objects.at(std::stoi(row.at(0)));
+        for (std::size_t c = 1; c < row.size(); ++c) {
+            if (object.contains(columns[c].field))
+                EXPECT_EQ(ReadDouble(row[c]), object.at(columns[c].field).get<double>())
+                    << "line " << row[0] << ", " << columns[c].name;
+            else
+                EXPECT_EQ(row[c], "") << "line " << row[0] << ", " << columns[c].name;
+        }
+    }
+    // Line 3 has no entrance; line 10 has its distance and field, not the figures.
+    EXPECT_EQ(table.rows[1].back(), "");
+    EXPECT_EQ(table.rows[1][table.header.size() - std::size(EntranceColumns)], "");
+    EXPECT_EQ(table.rows[3][table.header.size() - std::size(EntranceColumns)], "100");
+
+    // --fsd holds for every line, each with its own field or the default.
+    batch.args = {"--batch", "-", "--mas", "2", "--fsd", "90"};
+    batch.input = "kv,al,field\n80,3,\n100,3,30\n";
+    const Outcome fromOptions = RunCalcWith(batch);
+    ASSERT_EQ(fromOptions.status, 0) << fromOptions.err;
+    const std::vector<std::string> both = Split(fromOptions.out, '\n');
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(json::parse(both[0])["entrance"]["FieldSide_cm"], 25.0);
+    EXPECT_EQ(json::parse(both[1])["entrance"]["FieldSide_cm"], 30.0);
+    EXPECT_EQ(json::parse(both[1])["entrance"]["FocusSkinDistance_cm"], 90.0);
 }
 
 }  // namespace
