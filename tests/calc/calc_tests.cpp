@@ -1433,8 +1433,8 @@ TEST(KivoraCalc, AnEntranceDoseOutOfTheTablesReachIsRefused) {
         {{"--kv", "40", "--al", "1"}, MessageCode::BackscatterVoltageOutside},
         // Behind 2 mm of copper the HVL1 is beyond the hardest beam of the table at 80 kV.
         {{"--kv", "80", "--cu", "2"}, MessageCode::BackscatterHvlOutside},
-        // With no added filter, below its softest.
-        {{"--kv", "80"}, MessageCode::BackscatterHvlOutside},
+        // With 1 mm Al of inherent filtration, far below its softest.
+        {{"--kv", "80", "--inherent", "1"}, MessageCode::BackscatterHvlOutside},
     };
     for (const auto& [conditions, code] : refused) {
         std::vector<std::string> args = conditions;
@@ -1475,17 +1475,17 @@ TEST(KivoraCalc, ABatchCarriesTheEntranceDoseOfEachLine) {
         "80,3,1,,20\n"
         "80,3,1,100,x\n"
         "80,3,1,0,\n"
-        "80,0,1,100,\n";
+        "45,0,1,100,\n";
     // Each computed line as the same conditions given as options.
     const std::pair<int, std::vector<std::string>> computed[] = {
         {2, {"--kv", "80", "--al", "3", "--mas", "10", "--fsd", "100"}},
         {3, {"--kv", "90", "--al", "3", "--mas", "10"}},
         {4, {"--kv", "120", "--al", "2", "--mas", "5", "--fsd", "80", "--field", "10"}},
-        {10, {"--kv", "80", "--al", "0", "--mas", "1", "--fsd", "100"}},
+        {10, {"--kv", "45", "--al", "0", "--mas", "1", "--fsd", "100"}},
     };
     const Outcome lines = RunCalcWith(batch);
     EXPECT_EQ(lines.status, 1);
-    const std::string softer = RunCalc(computed[3].second).err;
+    const std::string belowTable = RunCalc(computed[3].second).err;
     EXPECT_EQ(lines.err,
               "kivora-calc: line 5: fsd: needs an mAs (a mas column or --mas)\n"
               "kivora-calc: line 6: field: '4' is not 5 to 35 cm, the sides of the backscatter "
@@ -1494,7 +1494,7 @@ TEST(KivoraCalc, ABatchCarriesTheEntranceDoseOfEachLine) {
               "kivora-calc: line 8: field: 'x' is not a number above 0\n"
               "kivora-calc: line 9: fsd: '0' is not a number above 0\n"
               "kivora-calc: line 10: " +
-                  softer.substr(std::string("kivora-calc: ").size()));
+                  belowTable.substr(std::string("kivora-calc: ").size()));
     std::map<int, json> objects;
     for (const std::string& line : Split(lines.out, '\n')) {
         json object = json::parse(line);
