@@ -363,7 +363,7 @@ QWidget* BeamExplorer::MakeDosePanel() {
     distance_ = box("DoseDistance", 10, 1000, DoseSetting{}.Distance, QStringLiteral(" cm"));
     focusSkin_ =
         box("DoseFocusSkin", 10, 1000, DoseSetting{}.FocusSkinDistance, QStringLiteral(" cm"));
-    // The backscatter table's fields, and no other: a side the box takes always has a factor.
+    // The backscatter table's sides and no others: the box never takes one the table refuses.
     field_ = box("DoseField", BackscatterSmallestField, BackscatterLargestField,
                  DoseSetting{}.Field, QStringLiteral(" cm"));
     for (QDoubleSpinBox* spin : {mas_, distance_, focusSkin_, field_})
