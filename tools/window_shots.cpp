@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -190,6 +191,9 @@ bool ShootExplorer(kivora::ScreenFlow& flow, const QDir& out) {
     kivora::InstallExplorerTranslation(QLocale(QLocale::English, QLocale::UnitedKingdom));
     kivora::BeamExplorer& english = flow.ShowExplorer();
     ShowPinnedBeams(english);
+    // The output tab, whose lines are the longest in English: its ESAK for the live beam.
+    english.findChild<QTabWidget*>(QStringLiteral("LowerLeftTabs"))
+        ->setCurrentWidget(english.findChild<QWidget*>(QStringLiteral("DosePanel")));
     return SaveExplorer(english, out, QStringLiteral("BeamExplorer-en.png"));
 }
 

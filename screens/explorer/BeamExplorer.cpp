@@ -223,7 +223,7 @@ BeamExplorer::BeamExplorer(std::shared_ptr<const CoefficientTable> table, QWidge
 // what was typed in it: its change must not reach this explorer, already destroyed by then.
 BeamExplorer::~BeamExplorer() {
     for (ConditionControl* control : conditions_) control->disconnect(this);
-    for (QDoubleSpinBox* box : {mas_, distance_}) box->disconnect(this);
+    for (QDoubleSpinBox* box : {mas_, distance_, focusSkin_, field_}) box->disconnect(this);
 }
 
 QWidget* BeamExplorer::MakeConditions() {
@@ -361,25 +361,58 @@ QWidget* BeamExplorer::MakeDosePanel() {
     // across a large room.
     mas_ = box("DoseMas", 0.1, 1000, DoseSetting{}.Mas, QStringLiteral(" mAs"));
     distance_ = box("DoseDistance", 10, 1000, DoseSetting{}.Distance, QStringLiteral(" cm"));
-    connect(mas_, &QDoubleSpinBox::valueChanged, this, &BeamExplorer::ShowFigures);
-    connect(distance_, &QDoubleSpinBox::valueChanged, this, &BeamExplorer::ShowFigures);
+    focusSkin_ =
+        box("DoseFocusSkin", 10, 1000, DoseSetting{}.FocusSkinDistance, QStringLiteral(" cm"));
+    // The backscatter table's sides and no others: the box never takes one the table refuses.
+    field_ = box("DoseField", BackscatterSmallestField, BackscatterLargestField,
+                 DoseSetting{}.Field, QStringLiteral(" cm"));
+    for (QDoubleSpinBox* spin : {mas_, distance_, focusSkin_, field_})
+        connect(spin, &QDoubleSpinBox::valueChanged, this, &BeamExplorer::ShowDose);
     QLabel* at = Caption(tr("焦点からの距離"), panel);
     at->setBuddy(distance_);
-    doseLine_ = new QLabel(panel);
-    doseLine_->setObjectName("DoseLine");
-    doseLine_->setTextFormat(Qt::PlainText);
-    doseLine_->setWordWrap(true);
-    // The exposure on one row: the panel shares its height with the waveform's chart.
+    QLabel* skin = Caption(tr("焦点–皮膚間距離"), panel);
+    skin->setBuddy(focusSkin_);
+    QLabel* field = Caption(tr("照射野の一辺"), panel);
+    field->setBuddy(field_);
+    field->setToolTip(tr("皮膚の位置での正方形の照射野の一辺（後方散乱係数の表の 5～35 cm）"));
+    field_->setToolTip(field->toolTip());
+    const auto line = [panel](const char* name) {
+        auto* label = new QLabel(panel);
+        label->setObjectName(name);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        return label;
+    };
+    doseLine_ = line("DoseLine");
+    entranceLine_ = line("EntranceLine");
+    entranceLine_->setToolTip(
+        tr("入射空気カーマ: 患者のいないときに皮膚の位置で測る空気カーマ（出力を焦点–皮膚間距離へ"
+           "逆二乗で換算）。\n入射表面空気カーマ: それに患者からの後方散乱を加えたもの。後方散乱"
+           "係数は水ファントムの表から、管電圧、第1半価層と照射野の一辺で補間します。"));
+    // The exposure and the radiograph on a row each: the panel shares its height with the
+    // waveform's chart.
     auto* exposure = new QHBoxLayout;
     exposure->addWidget(mas_);
     exposure->addWidget(at);
     exposure->addWidget(distance_);
     exposure->addStretch(1);
     exposure->addWidget(resetTube_);
+    auto* radiograph = new QHBoxLayout;
+    radiograph->addWidget(skin);
+    radiograph->addWidget(focusSkin_);
+    radiograph->addWidget(field);
+    radiograph->addWidget(field_);
+    radiograph->addStretch(1);
     auto* layout = new QVBoxLayout(panel);
+    // Narrower margins above and below leave the two lines of the ESAK their room.
+    const QMargins margins = layout->contentsMargins();
+    layout->setContentsMargins(margins.left(), margins.top() / 2, margins.right(),
+                               margins.bottom() / 2);
     layout->addWidget(tubeLabel_);
     layout->addLayout(exposure);
     layout->addWidget(doseLine_);
+    layout->addLayout(radiograph);
+    layout->addWidget(entranceLine_);
     layout->addStretch(1);
     return panel;
 }
@@ -666,7 +699,9 @@ QStringList BeamExplorer::ColumnTitles() const {
     return titles;
 }
 
-DoseSetting BeamExplorer::Dose() const { return {tube_, mas_->value(), distance_->value()}; }
+DoseSetting BeamExplorer::Dose() const {
+    return {tube_, mas_->value(), distance_->value(), focusSkin_->value(), field_->value()};
+}
 
 std::vector<QStringList> BeamExplorer::Columns() const {
     const BeamSnapshot* reference = pins_.empty() ? nullptr : &pins_.front().beam;
@@ -706,15 +741,21 @@ void BeamExplorer::ShowFigures() {
             if (item->text() != columns[c].value(row)) item->setText(columns[c].value(row));
         }
     }
-    const QStringList dose = DoseTexts(live_, Dose());
-    doseLine_->setText(
-        tr("ライブ: 空気カーマ %1 Gy、照射線量 %2 C/kg、水吸収線量 %3 Gy（設定の mAs・距離）")
-            .arg(dose.value(0), dose.value(1), dose.value(2)));
+    ShowDose();
     // The table shows every row without scrolling.
     const int height = figures_->horizontalHeader()->sizeHint().height() +
                        FigureCount * figures_->verticalHeader()->defaultSectionSize() +
                        2 * figures_->frameWidth() + 2;
     if (figures_->height() != height) figures_->setFixedHeight(height);
+}
+
+void BeamExplorer::ShowDose() {
+    const DoseSetting setting = Dose();
+    const QStringList dose = DoseTexts(live_, setting);
+    doseLine_->setText(
+        tr("ライブ: 空気カーマ %1 Gy、照射線量 %2 C/kg、水吸収線量 %3 Gy（設定の mAs・距離）")
+            .arg(dose.value(0), dose.value(1), dose.value(2)));
+    entranceLine_->setText(EntranceText(live_, setting));
 }
 
 void BeamExplorer::ShowPins() {

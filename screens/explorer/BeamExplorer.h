@@ -126,6 +126,8 @@ class BeamExplorer : public QWidget {
     void ShowSpectra();
     void ShowAttenuation();
     void ShowFigures();
+    // The live beam's absolute figures at the exposure set, below the tube.
+    void ShowDose();
     void ShowPins();
     DoseSetting Dose() const;
     // The figures' column titles and texts: live, each pin, then live − each pin.
@@ -167,6 +169,9 @@ class BeamExplorer : public QWidget {
     QDoubleSpinBox* mas_ = nullptr;
     QDoubleSpinBox* distance_ = nullptr;
     QLabel* doseLine_ = nullptr;
+    QDoubleSpinBox* focusSkin_ = nullptr;
+    QDoubleSpinBox* field_ = nullptr;
+    QLabel* entranceLine_ = nullptr;
     AttenuationPanel* attenuation_ = nullptr;
 };
 

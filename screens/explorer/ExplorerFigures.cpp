@@ -1,6 +1,7 @@
 #include "screens/explorer/ExplorerFigures.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cmath>
 
 #include "core/MessageCatalogue.h"
@@ -35,6 +36,15 @@ double Rounded(double value, int decimals) {
 
 QString Fixed(double value, int decimals) {
     if (!(value > 0) || !std::isfinite(value)) return kDash;
+    return QString::number(value, 'f', decimals);
+}
+
+// Three significant figures written out, never in powers of ten: mGy as a dosimeter shows them.
+QString Significant(double value) {
+    if (!(value > 0) || !std::isfinite(value)) return kDash;
+    int decimals = std::max(0, 2 - int(std::floor(std::log10(value))));
+    // 0.9996 rounds up to 1.000: one place fewer keeps three figures.
+    if (decimals > 0 && Rounded(value, decimals) >= std::pow(10.0, 3 - decimals)) --decimals;
     return QString::number(value, 'f', decimals);
 }
 
@@ -156,6 +166,20 @@ QStringList DoseTexts(const BeamSnapshot& beam, const DoseSetting& dose) {
     const std::optional<BeamDose> at = DoseAt(dose.Tube, beam, dose.Mas, dose.Distance);
     if (!at) return {kDash, kDash, kDash};
     return {Scientific(at->AirKerma), Scientific(at->Exposure), Scientific(at->WaterDose)};
+}
+
+QString EntranceText(const BeamSnapshot& beam, const DoseSetting& dose) {
+    const EntranceDose entrance =
+        EntranceAt(dose.Tube, beam, dose.Mas, dose.FocusSkinDistance, dose.Field);
+    if (entrance.Refusal)
+        return Texts::tr("入射表面空気カーマ ESAK: %1").arg(WarningText(*entrance.Refusal));
+    constexpr double MilliGrayPerGray = 1000;
+    return Texts::tr(
+               "入射表面空気カーマ ESAK %1 mGy（入射空気カーマ %2 mGy × 後方散乱係数 %3、"
+               "水ファントム）")
+        .arg(Significant(entrance.EntranceSurfaceAirKerma * MilliGrayPerGray),
+             Significant(entrance.IncidentAirKerma * MilliGrayPerGray),
+             QString::number(entrance.Backscatter, 'f', 3));
 }
 
 QStringList DifferenceTexts(const BeamSnapshot& live, const BeamSnapshot& pin,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/BeamSnapshot.h"
+#include "core/EntranceSurface.h"
 #include "core/HvlMatch.h"
 #include "core/MeasuredBeam.h"
 #include "core/ReferenceQualities.h"
@@ -35,6 +36,10 @@ struct DoseSetting {
     TubeCalibration Tube;
     double Mas = 10;
     double Distance = OneMetre;  // cm from the focus
+    // The radiograph whose entrance surface air kerma is shown: from the focus to the skin, and
+    // the side of the square field at the skin (within the backscatter table's 5–35 cm).
+    double FocusSkinDistance = OneMetre;  // cm
+    double Field = 25;                    // cm
 };
 
 // The figures' rows, top to bottom.
@@ -75,6 +80,11 @@ QStringList FigureTexts(const BeamSnapshot& beam, const BeamSnapshot* reference,
 // The air kerma, the exposure and the dose to water that `dose`'s tube gives the beam for the mAs
 // at the distance, as the totals are shown; dashes for a beam not computed.
 QStringList DoseTexts(const BeamSnapshot& beam, const DoseSetting& dose);
+
+// The entrance surface air kerma that `dose`'s tube gives the beam for the mAs at the focus–skin
+// distance and field, in one line: ESAK and the incident air kerma in mGy to three significant
+// figures, and the backscatter factor to 0.001; or, when EntranceAt refuses, why.
+QString EntranceText(const BeamSnapshot& beam, const DoseSetting& dose);
 
 // live − pin for the energies, half-value layers and homogeneity coefficient, and for their
 // outputs per mAs relative to `reference` (pin 1), as differences of the values shown (signed, to

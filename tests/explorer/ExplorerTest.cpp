@@ -1,8 +1,8 @@
 // The beam explorer: its figures after a slider moves are the calculator's, changes while
 // dragging coalesce into one computation of the latest values, pins and the differences to them,
 // the waveform's phase markers, the CSV of every spectrum shown, warnings in the status line, the
-// standard qualities and a measurement fitted as the calculator fits them, and an English explorer
-// without a Japanese letter.
+// standard qualities and a measurement fitted as the calculator fits them, the entrance surface air
+// kerma as the core gives it, and an English explorer without a Japanese letter.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -39,6 +39,7 @@
 
 #include "charts/ChartSeams.h"
 #include "core/Coefficients.h"
+#include "core/EntranceSurface.h"
 #include "core/MessageCatalogue.h"
 #include "core/NumberText.h"
 #include "screens/explorer/BeamExplorer.h"
@@ -196,6 +197,28 @@ bool HasJapanese(const QString& text) {
     return japanese.match(text).hasMatch();
 }
 
+// `shown` is `value` written out to three significant figures (more only in whole numbers of
+// four digits or more), within half of its last place.
+bool ToThreeFigures(const QString& shown, double value) {
+    static const QRegularExpression plain(QStringLiteral("^[0-9]+(\\.[0-9]+)?$"));
+    if (!plain.match(shown).hasMatch()) return false;
+    const int decimals = shown.contains('.') ? int(shown.size() - shown.indexOf('.') - 1) : 0;
+    QString figures = shown;
+    figures.remove('.');
+    while (figures.startsWith('0')) figures.remove(0, 1);
+    if (figures.size() != 3 && !(decimals == 0 && figures.size() > 3)) return false;
+    return std::abs(shown.toDouble() - value) <= 0.5 * std::pow(10.0, -decimals) * (1 + 1e-9);
+}
+
+// The numbers of a text, in order.
+QStringList NumbersIn(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("[0-9]+(\\.[0-9]+)?"));
+    QStringList numbers;
+    for (const QRegularExpressionMatch& match : number.globalMatch(text))
+        numbers << match.captured();
+    return numbers;
+}
+
 // Stands in for the save dialog: answers with `answer`, keeps the warnings.
 struct SaveRecorder {
     explicit SaveRecorder(QString path) : answer(std::move(path)) {
@@ -214,6 +237,8 @@ struct SaveRecorder {
 
 Q_DECLARE_METATYPE(Typed)
 Q_DECLARE_METATYPE(Measured)
+Q_DECLARE_METATYPE(DoseSetting)
+Q_DECLARE_METATYPE(MessageCode)
 
 class ExplorerTest : public QObject {
     Q_OBJECT
@@ -254,6 +279,12 @@ class ExplorerTest : public QObject {
     void absoluteFiguresAreTheTubesAtTheExposureSet();
     void aReadingPerMasCalibratesTheTubeAcrossRuns();
     void ratiosOfABeamNotComputedAreDashes();
+    void entranceTextIsTheCores_data();
+    void entranceTextIsTheCores();
+    void refusedEntranceSaysWhy_data();
+    void refusedEntranceSaysWhy();
+    void entranceBoxesChangeTheLine();
+    void dosePanelShowsEveryLineWhole();
 
   private:
     std::shared_ptr<const CoefficientTable> table_;
@@ -609,7 +640,7 @@ void ExplorerTest::waveformAxisTicksAtRoundSteps() {
 // as the window goes: that change must not reach the explorer, destroyed by then (the sanitized
 // build reports a call into it).
 void ExplorerTest::closingWhileANumberIsTypedReachesNoDestroyedExplorer() {
-    for (const char* name : {"TubeVoltageBox", "DoseMas"}) {
+    for (const char* name : {"TubeVoltageBox", "DoseMas", "DoseFocusSkin", "DoseField"}) {
         auto* explorer = new BeamExplorer(table_);
         explorer->show();
         QApplication::setActiveWindow(explorer);
@@ -1283,6 +1314,166 @@ void ExplorerTest::ratiosOfABeamNotComputedAreDashes() {
     QCOMPARE(Shown(explorer, Figure::RelativeOutput, 1), "1.000");
     explorer.CopyFigures();
     QVERIFY(!QApplication::clipboard()->text().contains("0.000\t"));
+}
+
+// The ESAK line of a beam the backscatter table reaches: ESAK and the incident air kerma in mGy,
+// the backscatter factor to 0.001, as EntranceAt gives them for the setting's tube, mAs,
+// focus–skin distance and field (never its distance, which is the dose line's); the same numbers
+// in English.
+void ExplorerTest::entranceTextIsTheCores_data() {
+    QTest::addColumn<Typed>("typed");
+    QTest::addColumn<DoseSetting>("setting");
+    const TubeCalibration typical = *TypicalTube(table_);
+    const TubeCalibration calibrated =
+        *CalibrateTube(table_, {Conditions({90, 12, 2.5, 3, 0, 1}), 60, OneMetre});
+    QTest::newRow("80 kV, 1 mm Al, 10 mAs at 100 cm, 25 cm")
+        << Typed{80, 12, 2.5, 1, 0, 1} << DoseSetting{typical, 10, 50, 100, 25};
+    QTest::newRow("120 kV three-phase, 0.1 mm Cu, 4 mAs at 150 cm, 10 cm")
+        << Typed{120, 12, 2.5, 1, 0.1, 2} << DoseSetting{typical, 4, 50, 150, 10};
+    QTest::newRow("55 kV single-phase between the table's voltages, the smallest field")
+        << Typed{55, 12, 2.5, 2, 0, 3} << DoseSetting{typical, 40, 50, 60, 5};
+    QTest::newRow("thousandths of a µGy: 0.1 mAs at 1000 cm")
+        << Typed{70, 12, 2.5, 2, 0, 1} << DoseSetting{typical, 0.1, 50, 1000, 35};
+    QTest::newRow("hundreds of mGy: 1000 mAs at 10 cm")
+        << Typed{150, 12, 2.5, 3, 0, 1} << DoseSetting{typical, 1000, 50, 10, 20};
+    QTest::newRow("a calibrated tube")
+        << Typed{90, 12, 2.5, 3, 0, 1} << DoseSetting{calibrated, 10, 50, 100, 25};
+}
+
+void ExplorerTest::entranceTextIsTheCores() {
+    QFETCH(Typed, typed);
+    QFETCH(DoseSetting, setting);
+    const BeamSnapshot beam = SnapshotBeam(table_, Conditions(typed));
+    const EntranceDose core =
+        EntranceAt(setting.Tube, beam, setting.Mas, setting.FocusSkinDistance, setting.Field);
+    QVERIFY2(!core.Refusal, core.Refusal ? qPrintable(Ja(*core.Refusal)) : "");
+    const QString japanese = EntranceText(beam, setting);
+    const QStringList numbers = NumbersIn(japanese);
+    QCOMPARE(numbers.size(), 3);
+    QVERIFY2(ToThreeFigures(numbers[0], core.EntranceSurfaceAirKerma * 1000), qPrintable(japanese));
+    QVERIFY2(ToThreeFigures(numbers[1], core.IncidentAirKerma * 1000), qPrintable(japanese));
+    QCOMPARE(numbers[2], QString::number(core.Backscatter, 'f', 3));
+    for (const QString& kerma : {numbers[0], numbers[1]})
+        QVERIFY2(japanese.contains(kerma + " mGy"), qPrintable(japanese));
+
+    InstallExplorerTranslation(QLocale(QLocale::English));
+    const QString english = EntranceText(beam, setting);
+    QVERIFY2(!HasJapanese(english), qPrintable(english));
+    QCOMPARE(NumbersIn(english), numbers);
+}
+
+// A beam refused, one the table does not reach, or a setting the core refuses: the line says why
+// in the explorer's language, and gives no number of its own.
+void ExplorerTest::refusedEntranceSaysWhy_data() {
+    QTest::addColumn<Typed>("typed");
+    QTest::addColumn<DoseSetting>("setting");
+    QTest::addColumn<MessageCode>("code");
+    const DoseSetting usual{*TypicalTube(table_)};
+    DoseSetting wide = usual;
+    wide.Field = 40;
+    DoseSetting touching = usual;
+    touching.FocusSkinDistance = 0;
+    QTest::newRow("40 kV, below the table")
+        << Typed{40, 12, 2.5, 1, 0, 1} << usual << MessageCode::BackscatterVoltageOutside;
+    // The model's bare tube is softer than the table's softest beam at its voltage.
+    QTest::newRow("100 kV with no added filter, softer than the table")
+        << Typed{100, 12, 2.5, 0, 0, 1} << usual << MessageCode::BackscatterHvlOutside;
+    QTest::newRow("a beam refused")
+        << Typed{80, 0, 2.5, 1, 0, 1} << usual << MessageCode::TargetAngle;
+    QTest::newRow("a 40 cm field")
+        << Typed{80, 12, 2.5, 1, 0, 1} << wide << MessageCode::BackscatterFieldOutside;
+    QTest::newRow("no focus–skin distance")
+        << Typed{80, 12, 2.5, 1, 0, 1} << touching << MessageCode::FocusSkinDistanceNotPositive;
+}
+
+void ExplorerTest::refusedEntranceSaysWhy() {
+    QFETCH(Typed, typed);
+    QFETCH(DoseSetting, setting);
+    QFETCH(MessageCode, code);
+    const BeamSnapshot beam = SnapshotBeam(table_, Conditions(typed));
+    const EntranceDose core =
+        EntranceAt(setting.Tube, beam, setting.Mas, setting.FocusSkinDistance, setting.Field);
+    QVERIFY(core.Refusal);
+    QCOMPARE(MessageCodeName(core.Refusal->Code), MessageCodeName(code));
+    const QString japanese = EntranceText(beam, setting);
+    QVERIFY2(japanese.endsWith(Ja(*core.Refusal)), qPrintable(japanese));
+    QVERIFY2(!japanese.contains("mGy"), qPrintable(japanese));
+
+    InstallExplorerTranslation(QLocale(QLocale::English));
+    const QString english = EntranceText(beam, setting);
+    QVERIFY2(
+        english.endsWith(QString::fromStdString(WordMessage(*core.Refusal, Language::English))),
+        qPrintable(english));
+    QVERIFY2(!HasJapanese(english) && !english.contains("mGy"), qPrintable(english));
+}
+
+// The boxes of the output tab: the focus–skin distance and the field within the table's sides,
+// each change shown at once in the ESAK line for the live beam; the dose line's distance is not
+// the skin's.
+void ExplorerTest::entranceBoxesChangeTheLine() {
+    BeamExplorer explorer(table_);
+    explorer.SetConditions(Conditions({80, 12, 2.5, 1, 0, 1}));
+    auto* mas = Find<QDoubleSpinBox>(explorer, "DoseMas");
+    auto* distance = Find<QDoubleSpinBox>(explorer, "DoseDistance");
+    auto* skin = Find<QDoubleSpinBox>(explorer, "DoseFocusSkin");
+    auto* field = Find<QDoubleSpinBox>(explorer, "DoseField");
+    QCOMPARE(skin->value(), 100.0);
+    QCOMPARE(field->value(), 25.0);
+    QCOMPARE(field->minimum(), BackscatterSmallestField);
+    QCOMPARE(field->maximum(), BackscatterLargestField);
+    const auto line = [&explorer] { return Find<QLabel>(explorer, "EntranceLine")->text(); };
+    const auto at = [&explorer](double mAs, double focusSkin, double side) {
+        return EntranceText(explorer.Live(), {explorer.Tube(), mAs, 1, focusSkin, side});
+    };
+    QCOMPARE(line(), at(10, 100, 25));
+
+    const QString before = line();
+    mas->setValue(20);
+    QCOMPARE(line(), at(20, 100, 25));
+    skin->setValue(70);
+    QCOMPARE(line(), at(20, 70, 25));
+    field->setValue(10);
+    QCOMPARE(line(), at(20, 70, 10));
+    QVERIFY(line() != before);
+    distance->setValue(180);
+    QCOMPARE(line(), at(20, 70, 10));
+    field->setValue(50);
+    QCOMPARE(field->value(), BackscatterLargestField);
+    QCOMPARE(line(), at(20, 70, BackscatterLargestField));
+
+    explorer.SetConditions(Conditions({40, 12, 2.5, 1, 0, 1}));
+    const EntranceDose refused = EntranceAt(explorer.Tube(), explorer.Live(), 20, 70, 35);
+    QVERIFY(refused.Refusal);
+    QVERIFY2(line().endsWith(Ja(*refused.Refusal)), qPrintable(line()));
+}
+
+// At the explorer's own size the output tab shows every line whole in both languages, with a
+// beam's numbers or a refusal: the tab has no scroll bar, and a line squeezed is a line cut.
+void ExplorerTest::dosePanelShowsEveryLineWhole() {
+    for (const QLocale& locale : {QLocale(QLocale::Japanese), QLocale(QLocale::English)}) {
+        InstallExplorerTranslation(locale);
+        BeamExplorer explorer(table_);
+        explorer.resize(explorer.sizeHint());
+        explorer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&explorer));
+        auto* panel = Find<QWidget>(explorer, "DosePanel");
+        Find<QTabWidget>(explorer, "LowerLeftTabs")->setCurrentWidget(panel);
+        for (const Typed& typed : {Typed{80, 12, 2.5, 1, 0, 1}, Typed{100, 12, 2.5, 0, 0, 1}}) {
+            explorer.SetConditions(Conditions(typed));
+            QCoreApplication::processEvents();
+            const QString where = locale.name() + QStringLiteral(" %1 kV: ").arg(typed.kv);
+            for (QWidget* child : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                const QString what =
+                    where + child->objectName() + ' ' + child->metaObject()->className();
+                QVERIFY2(panel->rect().contains(child->geometry()), qPrintable(what));
+                const auto* label = qobject_cast<QLabel*>(child);
+                const int needed = label && label->wordWrap()
+                                       ? label->heightForWidth(label->width())
+                                       : child->minimumSizeHint().height();
+                QVERIFY2(child->height() >= needed, qPrintable(what));
+            }
+        }
+    }
 }
 
 #include "ExplorerTest.moc"

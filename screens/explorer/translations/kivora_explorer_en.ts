@@ -37,7 +37,7 @@
     </message>
     <message>
         <source>線: 各ビームの透過率（色はスペクトルと同じ）、色の点: 1/2 と 1/4 になる厚さ、黒の点: 測定値、白の四角: 測定値の第1半価層</source>
-        <translation>Lines: each beam's air kerma transmission (colours as in the spectrum); coloured dots: where it falls to 1/2 and 1/4; black dots: the readings; white square: their HVL1</translation>
+        <translation>Lines: each beam&apos;s air kerma transmission (colours as in the spectrum); coloured dots: where it falls to 1/2 and 1/4; black dots: the readings; white square: their HVL1</translation>
     </message>
     <message>
         <source>透過率</source>
@@ -287,10 +287,6 @@
         <translation>Tube: calibrated from a reading (%1: %3 µGy/mAs at %4 cm, %2)</translation>
     </message>
     <message>
-        <source>全エネルギーフルエンス Ψ [keV/cm²]</source>
-        <translation>Total energy fluence Ψ [keV/cm²]</translation>
-    </message>
-    <message>
         <source>（10⁸ 光子/cm² あたり）</source>
         <translation> per 10⁸ photons/cm²</translation>
     </message>
@@ -313,6 +309,32 @@
     <message>
         <source>減弱曲線</source>
         <translation>Attenuation</translation>
+    </message>
+    <message>
+        <source>焦点–皮膚間距離</source>
+        <translation>Focus–skin distance</translation>
+    </message>
+    <message>
+        <source>照射野の一辺</source>
+        <translation>Field side</translation>
+    </message>
+    <message>
+        <source>皮膚の位置での正方形の照射野の一辺（後方散乱係数の表の 5～35 cm）</source>
+        <translation>The side of the square field at the skin (the backscatter table&apos;s 5–35 cm)</translation>
+    </message>
+    <message>
+        <source>入射空気カーマ: 患者のいないときに皮膚の位置で測る空気カーマ（出力を焦点–皮膚間距離へ逆二乗で換算）。
+入射表面空気カーマ: それに患者からの後方散乱を加えたもの。後方散乱係数は水ファントムの表から、管電圧、第1半価層と照射野の一辺で補間します。</source>
+        <translation>Incident air kerma: the air kerma measured where the skin will be, with no patient there (the output moved to the focus–skin distance by the inverse square).
+Entrance surface air kerma: that with the backscatter from the patient added. The backscatter factor is interpolated in a table for a water phantom by the tube voltage, the first half-value layer and the side of the field.</translation>
+    </message>
+    <message>
+        <source>入射表面空気カーマ ESAK: %1</source>
+        <translation>Entrance surface air kerma (ESAK): %1</translation>
+    </message>
+    <message>
+        <source>入射表面空気カーマ ESAK %1 mGy（入射空気カーマ %2 mGy × 後方散乱係数 %3、水ファントム）</source>
+        <translation>Entrance surface air kerma (ESAK) %1 mGy (incident air kerma %2 mGy × backscatter factor %3, water phantom)</translation>
     </message>
 </context>
 <context>
