@@ -1375,9 +1375,9 @@ void ExplorerTest::refusedEntranceSaysWhy_data() {
     touching.FocusSkinDistance = 0;
     QTest::newRow("40 kV, below the table")
         << Typed{40, 12, 2.5, 1, 0, 1} << usual << MessageCode::BackscatterVoltageOutside;
-    // The model's bare tube is softer than the table's softest beam at its voltage.
-    QTest::newRow("100 kV with no added filter, softer than the table")
-        << Typed{100, 12, 2.5, 0, 0, 1} << usual << MessageCode::BackscatterHvlOutside;
+    // A tube of 1 mm Al is far softer than the table's softest beam (2.5 mm Al) at its voltage.
+    QTest::newRow("100 kV behind 1 mm Al in all, softer than the table")
+        << Typed{100, 12, 1, 0, 0, 1} << usual << MessageCode::BackscatterHvlOutside;
     QTest::newRow("a beam refused")
         << Typed{80, 0, 2.5, 1, 0, 1} << usual << MessageCode::TargetAngle;
     QTest::newRow("a 40 cm field")
@@ -1458,7 +1458,7 @@ void ExplorerTest::dosePanelShowsEveryLineWhole() {
         QVERIFY(QTest::qWaitForWindowExposed(&explorer));
         auto* panel = Find<QWidget>(explorer, "DosePanel");
         Find<QTabWidget>(explorer, "LowerLeftTabs")->setCurrentWidget(panel);
-        for (const Typed& typed : {Typed{80, 12, 2.5, 1, 0, 1}, Typed{100, 12, 2.5, 0, 0, 1}}) {
+        for (const Typed& typed : {Typed{80, 12, 2.5, 1, 0, 1}, Typed{100, 12, 1, 0, 0, 1}}) {
             explorer.SetConditions(Conditions(typed));
             QCoreApplication::processEvents();
             const QString where = locale.name() + QStringLiteral(" %1 kV: ").arg(typed.kv);
