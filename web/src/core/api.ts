@@ -220,10 +220,11 @@ async function fetchBytes(url: URL): Promise<Uint8Array | null> {
   }
 }
 
-// Loads the module and the site's data files (fetched from the site whose root is baseUrl, by
-// default the folder of the page or worker); a damaged or missing file rejects with the core's message, never a
-// Core.
-export async function loadCore(baseUrl?: string): Promise<Core> {
+// The module's factory and the data files, fetched together from the site whose root is baseUrl
+// (by default the folder of the page or worker). A file that cannot be fetched is null: the
+// core's own reader then says what is missing.
+export async function fetchCoreParts(baseUrl?: string):
+  Promise<{ factory: CoreModuleFactory; files: CoreDataFiles }> {
   const base = new URL(baseUrl ?? './', location.href); // a page's or a worker's address
   const moduleUrl = new URL(coreFiles.module, base).href;
   const [factory, coefficients, qualities] = await Promise.all([
@@ -235,5 +236,12 @@ export async function loadCore(baseUrl?: string): Promise<Core> {
     fetchBytes(new URL(coreFiles.coefficients, base)),
     fetchBytes(new URL(coreFiles.qualities, base)),
   ]);
-  return createCore(factory, { coefficients, qualities });
+  return { factory, files: { coefficients, qualities } };
+}
+
+// Loads the module and the site's data files; a damaged or missing file rejects with the core's
+// message, never a Core.
+export async function loadCore(baseUrl?: string): Promise<Core> {
+  const { factory, files } = await fetchCoreParts(baseUrl);
+  return createCore(factory, files);
 }

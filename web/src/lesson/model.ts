@@ -3,7 +3,7 @@
 // A press returns the steps the page performs in order on the controls named as in the windows'
 // tables; a 'Fill' step defers the steps after it until its last bar is drawn, a 'Warn' step
 // until its box is dismissed; a 'Go' step carries the route's move.
-import { CoreLoadError, coreFiles } from '../core/api';
+import { CoreLoadError, coreFiles, fetchCoreParts } from '../core/api';
 import type { Conditions, CoreDataFiles, CoreMessage, CoreModuleFactory } from '../core/api';
 
 export type StepAction =
@@ -120,28 +120,9 @@ export async function createLesson(factory: CoreModuleFactory, files: CoreDataFi
   };
 }
 
-async function fetchBytes(url: URL): Promise<Uint8Array | null> {
-  try {
-    const response = await fetch(url);
-    return response.ok ? new Uint8Array(await response.arrayBuffer()) : null;
-  } catch {
-    return null;
-  }
-}
-
 // Loads the module and the site's data files from the site whose root is baseUrl (by default
 // the page's folder), and starts a lesson.
 export async function loadLesson(baseUrl?: string): Promise<LessonModel> {
-  const base = new URL(baseUrl ?? './', location.href);
-  const moduleUrl = new URL(coreFiles.module, base).href;
-  const [factory, coefficients, qualities] = await Promise.all([
-    import(/* webpackIgnore: true */ moduleUrl).then(
-      (loaded: { default: CoreModuleFactory }) => loaded.default,
-      (error: unknown) => {
-        throw new CoreLoadError(`cannot load ${moduleUrl}: ${String(error)}`);
-      }),
-    fetchBytes(new URL(coreFiles.coefficients, base)),
-    fetchBytes(new URL(coreFiles.qualities, base)),
-  ]);
-  return createLesson(factory, { coefficients, qualities });
+  const { factory, files } = await fetchCoreParts(baseUrl);
+  return createLesson(factory, files);
 }
