@@ -9,6 +9,7 @@ import { createLessonChart } from './chart/LessonChart';
 import { largestOf, lessonScale, wantsLandscape } from './fit';
 import { LessonFlow } from './flow';
 import { lessonSteps, loadLessonSteps } from './lessonSteps';
+import { decodeAhead } from './pictures';
 import { PageShell } from './shell';
 import { loadTables } from './tables';
 import type { WindowTable } from './tables';
@@ -35,14 +36,10 @@ function warmUp(tables: Map<string, WindowTable>): void {
   };
   later(() => {
     document.fonts.forEach((face) => void face.load().catch(() => undefined));
-    const pictures = new Set<string>();
+    const pictures: string[] = [];
     for (const table of tables.values())
-      for (const control of table.controls) if (control.picture) pictures.add(control.picture);
-    for (const picture of pictures) {
-      const image = new Image();
-      image.src = `lesson/assets/${picture}`;
-      void image.decode().catch(() => undefined);
-    }
+      for (const control of table.controls) if (control.picture) pictures.push(control.picture);
+    decodeAhead(pictures);
   });
 }
 

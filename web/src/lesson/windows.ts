@@ -1,6 +1,7 @@
 // One lesson window as an element, built from its table as the desktop builds it: every control
 // placed at the pixel geometry the desktop measured, with the table's texts, colours and fonts.
 // The window draws and reports; what a press does is the flow's (flow.ts).
+import { pictureElement } from './pictures';
 import type { ControlTable, ResolvedFont, Rgb, TextLayout, WindowTable } from './tables';
 
 // The chart drawing as the window needs it (lesson/chart/ gives it).
@@ -409,8 +410,7 @@ export class LessonWindow {
     if (control.border) area.classList.add('bordered');
     if (control.background) area.style.background = css(control.background);
     if (control.picture) {
-      const image = document.createElement('img');
-      image.src = `lesson/assets/${control.picture}`;
+      const image = pictureElement(control.picture);
       image.alt = '';
       image.draggable = false;
       const inside = control.contents ?? { x: 0, y: 0, w: control.px.w, h: control.px.h };

@@ -168,6 +168,18 @@ export function fontString(font: ChartFont, family: string, ratio: number): stri
   return `${font.pixelSize * ratio}px ${cssFamily(family)}`;
 }
 
+// Whether every face of the page has loaded (the page loads them all once its first window is
+// up): then no text needs asking about, which costs a style update each time. A face once loaded
+// stays so.
+let everyFaceLoaded = false;
+function allLoaded(fonts: FontFaceSet): boolean {
+  if (!everyFaceLoaded) {
+    everyFaceLoaded = true;
+    fonts.forEach((face) => { if (face.status !== 'loaded') everyFaceLoaded = false; });
+  }
+  return everyFaceLoaded;
+}
+
 // Measures and draws text with the canvas's own text engine; the same context serves the
 // drawing grid and the grid the texts are fitted on.
 export class TextSetter {
@@ -237,7 +249,7 @@ export class TextSetter {
 
   private whenLoaded(font: string, text: string): void {
     const fonts = typeof document === 'undefined' ? undefined : document.fonts;
-    if (!fonts || this.loading.has(font) || fonts.check(font, text)) return;
+    if (!fonts || this.loading.has(font) || allLoaded(fonts) || fonts.check(font, text)) return;
     this.loading.add(font);
     fonts.load(font, text).then(
       () => this.onFontLoaded(),
