@@ -68,8 +68,9 @@ export class DosePanel {
     if (this.stale) this.redraw();
   }
 
-  // The boxes as the core reads them; a box that holds no number in its range is marked and
-  // named by what it takes, its value left as it was first.
+  // The boxes as the core reads them. A box that holds no number in its range is marked and named
+  // by what it takes; its first value stands in for it, so that the line that does not need it
+  // still has its figures.
   private read(): { setting: DoseSetting; refused: Map<keyof DoseSetting, string> } {
     const setting = {} as DoseSetting;
     const refused = new Map<keyof DoseSetting, string>();
@@ -91,7 +92,7 @@ export class DosePanel {
     const lang = this.lang;
     const firstRefused = (needs: readonly (keyof DoseSetting)[]) =>
       needs.map((key) => refused.get(key)).find((said) => said !== undefined);
-    // Computed whole even when a box is refused: the lines that need it say why instead.
+    // Computed whole even when a box is refused: the line that needs it says why instead.
     const dose = this.core.dose(this.beam, setting);
 
     const outputRefused = firstRefused(outputNeeds);
