@@ -15,6 +15,7 @@
 #include "core/AttenuationCurve.h"
 #include "core/BeamSnapshot.h"
 #include "core/Coefficients.h"
+#include "core/EntranceSurface.h"
 #include "core/HvlMatch.h"
 #include "core/MeasuredBeam.h"
 #include "core/MessageCatalogue.h"
@@ -272,6 +273,43 @@ double TypicalOutputOf(double airKermaPerMas) {
     return OutputAtOneMetre(*Data().typical, beam);
 }
 
+// What the typical tube gives the beam of these conditions for one exposure, as kivora-calc's JSON
+// "output" and "entrance" name it: the air kerma, exposure and dose to water at `distance` cm
+// from the focus (null when DoseAt gives none), and the entrance surface air kerma at the
+// focus–skin distance for a square field of side `field` cm, or why there is none. Null without
+// a typical tube.
+val DoseOf(const val& conditions, const val& setting) {
+    if (!Data().typical) return val::null();
+    const TubeCalibration& tube = *Data().typical;
+    const BeamSnapshot beam = SnapshotBeam(Data().table, ReadConditions(conditions));
+    const double mas = setting["mas"].as<double>();
+    val out = val::object();
+    if (const std::optional<BeamDose> at =
+            DoseAt(tube, beam, mas, setting["distance"].as<double>())) {
+        val output = val::object();
+        output.set("AirKerma_Gy", at->AirKerma);
+        output.set("Exposure_C_per_kg", at->Exposure);
+        output.set("WaterDose_Gy", at->WaterDose);
+        out.set("output", output);
+    } else {
+        out.set("output", val::null());
+    }
+    const EntranceDose entrance = EntranceAt(
+        tube, beam, mas, setting["focusSkinDistance"].as<double>(), setting["field"].as<double>());
+    // Converted as the calculator converts them, so that the two agree to the bit.
+    constexpr double MilliGray = 1e3;
+    const auto figure = [&entrance](double value) {
+        return entrance.Refusal ? val::null() : val(value);
+    };
+    val at = val::object();
+    at.set("refusal", OptionalMessage(entrance.Refusal));
+    at.set("IncidentAirKerma_mGy", figure(entrance.IncidentAirKerma * MilliGray));
+    at.set("BackscatterFactor", figure(entrance.Backscatter));
+    at.set("EntranceSurfaceAirKerma_mGy", figure(entrance.EntranceSurfaceAirKerma * MilliGray));
+    out.set("entrance", at);
+    return out;
+}
+
 val PointsObject(const std::vector<TransmissionPoint>& points) {
     std::vector<double> aluminium, transmission;
     for (const TransmissionPoint& p : points) {
@@ -333,6 +371,7 @@ EMSCRIPTEN_BINDINGS(kivora_core) {
     emscripten::function("readWholeNumber", &ReadWholeNumberOf);
     emscripten::function("typicalTube", &TypicalTubeOf);
     emscripten::function("typicalOutput", &TypicalOutputOf);
+    emscripten::function("dose", &DoseOf);
     emscripten::function("attenuation", &AttenuationOfBeam);
     emscripten::function("evaluateReadings", &EvaluateReadingsOf);
 }

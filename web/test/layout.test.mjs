@@ -33,6 +33,8 @@ for (const [name, viewport] of Object.entries(viewports)) {
       if (shots && lang === 'ja') {
         mkdirSync(shots, { recursive: true });
         const page = await open(`${crowded}&lang=ja`, { viewport });
+        // The live beam's dose, the tab with the most to read; chosen without scrolling to it.
+        await page.$eval('#dose-tab', (tab) => tab.click());
         await page.screenshot({ path: join(shots, `web-explorer-${viewport.width}x${viewport.height}.png`) });
       }
     }

@@ -70,6 +70,26 @@ export interface MeasurementFit {
 // it is fitted at.
 export interface TypicalTube { constant: number; kv: number; output: number; }
 
+// One exposure of a beam: its mAs, the distance from the focus (cm) the air kerma is given at,
+// and the radiograph whose entrance surface air kerma is given: the focus–skin distance (cm) and
+// the side (cm) of the square field at the skin.
+export interface DoseSetting { mas: number; distance: number; focusSkinDistance: number; field: number; }
+// The air kerma, exposure and dose to water at the distance, under kivora-calc's JSON keys (its
+// "output").
+export interface BeamDose { AirKerma_Gy: number; Exposure_C_per_kg: number; WaterDose_Gy: number; }
+// The entrance surface air kerma, under kivora-calc's keys (its "entrance"); or why there is none
+// (the beam's refusal, an mAs or focus–skin distance not above 0, a beam or field the backscatter
+// table does not reach), and then the figures are null.
+export interface EntranceDose {
+  refusal: CoreMessage | null;
+  IncidentAirKerma_mGy: number | null;
+  BackscatterFactor: number | null; // of a water phantom
+  EntranceSurfaceAirKerma_mGy: number | null;
+}
+// What the typical tube gives a beam for one exposure; output is null for a beam not computed or
+// an mAs or distance not above 0.
+export interface Dose { output: BeamDose | null; entrance: EntranceDose; }
+
 // Transmissions behind aluminium, in order of thickness.
 export interface TransmissionPoints {
   aluminium: Float64Array;    // mm Al
@@ -102,6 +122,9 @@ export interface Core {
   typicalTube(): TypicalTube | null;
   // The beam's air kerma per mAs at 1 m of the typical tube, µGy/mAs; 0 for a beam not computed.
   typicalOutput(beam: Beam): number;
+  // The typical tube's dose for the beam (computed again from its conditions); null without a
+  // typical tube.
+  dose(beam: Beam, setting: DoseSetting): Dose | null;
   attenuation(c: Conditions): AttenuationCurve;
   // The readings against the tube's beam (its added aluminium unused); blank rows are skipped,
   // rows counted from 1 in the order given.
@@ -136,6 +159,7 @@ interface CoreModule {
   readWholeNumber(text: string): number | null;
   typicalTube(): TypicalTube | null;
   typicalOutput(airKermaPerMas: number): number;
+  dose(c: Conditions, setting: DoseSetting): Dose | null;
   attenuation(c: Conditions): AttenuationCurve;
   evaluateReadings(tube: Conditions, rows: TransmissionRow[]): ReadingsEvaluation;
 }
@@ -158,6 +182,16 @@ function checkConditions(c: Conditions): Conditions {
       throw new RangeError(`condition ${field} is not a number: ${String(c[field])}`);
   checkWaveform(c.waveform);
   return c;
+}
+
+const doseFields = ['mas', 'distance', 'focusSkinDistance', 'field'] as const;
+
+// Any number goes to the core, which says what it refuses; what is no number is the caller's.
+function checkDoseSetting(setting: DoseSetting): DoseSetting {
+  for (const field of doseFields)
+    if (typeof setting[field] !== 'number' || Number.isNaN(setting[field]))
+      throw new RangeError(`${field} is not a number: ${String(setting[field])}`);
+  return setting;
 }
 
 function checkWaveform(w: Waveform): void {
@@ -201,6 +235,7 @@ export async function createCore(factory: CoreModuleFactory, files: CoreDataFile
       return tube ? { ...tube } : null;
     },
     typicalOutput: (beam) => m.typicalOutput(beam.airKermaPerMas),
+    dose: (beam, setting) => m.dose(checkConditions(beam.computed), checkDoseSetting(setting)),
     attenuation: (c) => m.attenuation(checkConditions(c)),
     evaluateReadings: (tube, rows) => {
       for (const row of rows)

@@ -48,6 +48,16 @@ export class FigureFormat {
     return { text: sign + text, value: from - to };
   }
 
+  // Three significant figures written out, never in powers of ten: mGy as a dosimeter shows them,
+  // as the desktop writes an entrance dose.
+  significant(value: number | null | undefined): Cell {
+    if (value === null || value === undefined || !(value > 0) || !Number.isFinite(value)) return { text: dash, value: null };
+    let decimals = Math.max(0, 2 - Math.floor(Math.log10(value)));
+    // 0.9996 rounds up to 1.000: one place fewer keeps three figures.
+    if (decimals > 0 && Number(this.rounded(value, decimals)) >= 10 ** (3 - decimals)) --decimals;
+    return { text: this.rounded(value, decimals), value };
+  }
+
   scientific(value: number | null | undefined): Cell {
     if (value === null || value === undefined) return { text: dash, value: null };
     const text = this.core.formatScientific(value);

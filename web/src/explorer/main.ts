@@ -5,6 +5,7 @@ import { CoreLoadError, loadCore, type Beam, type Conditions, type Core, type Co
 import { AttenuationPanel } from './attenuation';
 import { figuresTsv, FigureFormat, beamColumn, differenceColumn, figureKeys, renderFigures, type FigureColumn } from './figures';
 import { download, spectraCsv } from './csv';
+import { DosePanel } from './dose';
 import { MeasurementForm } from './measurement';
 import { beamName, shortest, waveformName, worded } from './names';
 import {
@@ -42,7 +43,8 @@ const sliders: Record<ConditionField, { min: number; max: number; step: number; 
 const liveColour = '#ff0000';
 const pinColours = ['#000080', '#008000', '#800080'];
 const normalisedTotals = new Set<string>(['TotalEnergyFluence', 'TotalAirKerma', 'Exposure', 'TotalWaterDose']);
-const tabs = [['waveform-tab', 'waveform-panel'], ['quality-tab', 'quality-panel'], ['attenuation-tab', 'attenuation-panel']] as const;
+const tabs = [['waveform-tab', 'waveform-panel'], ['quality-tab', 'quality-panel'], ['attenuation-tab', 'attenuation-panel'],
+  ['dose-tab', 'dose-panel']] as const;
 type Tab = (typeof tabs)[number][0];
 const symbols: Record<Quantity, string> = { fluence: 'φ(E)', energyFluence: 'ψ(E)', airKerma: 'k(E)', waterDose: 'd_water(E)' };
 
@@ -64,6 +66,7 @@ class Explorer {
   private readonly waveformChart: WaveformChart;
   private readonly measurement: MeasurementForm;
   private readonly attenuation: AttenuationPanel;
+  private readonly dose: DosePanel;
   // What the waveform, the comparison and the pins were last drawn for: a drag redraws none of them.
   private shownWaveform = 0;
   private shownComparison = '';
@@ -79,6 +82,7 @@ class Explorer {
     this.measurement = new MeasurementForm(core, (tube, texts) => this.fit(tube, texts), () => this.live.computed);
     this.attenuation = new AttenuationPanel(core, this.format, byId('attenuation-chart'), byId('transmission-readings'),
       byId('readings-result'), byId('attenuation-panel'));
+    this.dose = new DosePanel(core, this.format, byId('dose-output'), byId('dose-entrance'), byId('dose-panel'));
     this.buildControls();
     this.recomputePins();
     byId('explorer').hidden = false; // first, so that the charts are made at their size
@@ -168,6 +172,7 @@ class Explorer {
     }
     // The curves are computed only while their panel is shown.
     if (chosen === 'attenuation-tab') this.attenuation.shown();
+    if (chosen === 'dose-tab') this.dose.shown();
   }
 
   // Every text of the page in the language chosen, then the page drawn again in it.
@@ -179,6 +184,7 @@ class Explorer {
     for (const element of document.querySelectorAll<HTMLElement>('[data-text]')) element.textContent = t(element.dataset.text as TextKey);
     for (const element of document.querySelectorAll<HTMLInputElement>('[data-placeholder]')) element.placeholder = t(element.dataset.placeholder as TextKey);
     for (const element of document.querySelectorAll<HTMLElement>('[data-label]')) element.setAttribute('aria-label', t(element.dataset.label as TextKey));
+    for (const element of document.querySelectorAll<HTMLElement>('[data-title]')) element.title = t(element.dataset.title as TextKey);
     byId<HTMLSelectElement>('lang').value = lang;
     for (const id of ['waveform', 'measured-waveform']) {
       const select = byId<HTMLSelectElement>(id);
@@ -255,6 +261,7 @@ class Explorer {
     this.showSpectra();
     this.showFigures();
     this.showAttenuation();
+    this.dose.show(this.live, lang);
     const comparison = JSON.stringify([lang, this.state.quality, this.solved?.aluminium]);
     if (comparison !== this.shownComparison) {
       this.shownComparison = comparison;

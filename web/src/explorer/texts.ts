@@ -62,6 +62,33 @@ const catalogue = {
   },
   readingsHvl1: { ja: '測定値の第1半価層: %1 mm Al', en: 'HVL1 of the readings: %1 mm Al' },
   readingsAluminium: { ja: 'モデルに必要なアルミ付加フィルタ: %1 mm', en: 'Added aluminium the model needs: %1 mm' },
+  dosePanel: { ja: '出力と線量', en: 'Output and dose' },
+  doseDistance: { ja: '焦点からの距離', en: 'Distance from the focus' },
+  focusSkinDistance: { ja: '焦点–皮膚間距離', en: 'Focus–skin distance' },
+  fieldSide: { ja: '照射野の一辺', en: 'Field side' },
+  fieldSideHint: {
+    ja: '皮膚の位置での正方形の照射野の一辺（後方散乱係数の表の 5～35 cm）',
+    en: 'The side of the square field at the skin (the backscatter table\'s 5–35 cm)',
+  },
+  doseLine: {
+    ja: 'ライブ: 空気カーマ %1 Gy、照射線量 %2 C/kg、水吸収線量 %3 Gy（設定の mAs・距離）',
+    en: 'Live: air kerma %1 Gy, exposure %2 C/kg, dose to water %3 Gy (at the mAs and distance set)',
+  },
+  entranceLine: {
+    ja: '入射表面空気カーマ ESAK %1 mGy（入射空気カーマ %2 mGy × 後方散乱係数 %3、水ファントム）',
+    en: 'Entrance surface air kerma (ESAK) %1 mGy (incident air kerma %2 mGy × backscatter factor %3, water phantom)',
+  },
+  entranceRefused: { ja: '入射表面空気カーマ ESAK: %1', en: 'Entrance surface air kerma (ESAK): %1' },
+  entranceHint: {
+    ja: '入射空気カーマ: 患者のいないときに皮膚の位置で測る空気カーマ（出力を焦点–皮膚間距離へ逆二乗で換算）。\n' +
+      '入射表面空気カーマ: それに患者からの後方散乱を加えたもの。後方散乱係数は水ファントムの表から、管電圧、第1半価層と照射野の一辺で補間します。',
+    en: 'Incident air kerma: the air kerma measured where the skin will be, with no patient there (the output moved to the focus–skin distance by the inverse square).\n' +
+      'Entrance surface air kerma: that with the backscatter from the patient added. The backscatter factor is interpolated in a table for a water phantom by the tube voltage, the first half-value layer and the side of the field.',
+  },
+  masRange: { ja: 'mAs は %1～%2 の数値にして下さい', en: 'Make the mAs a number from %1 to %2' },
+  doseDistanceRange: { ja: '焦点からの距離は %1～%2 cm の数値にして下さい', en: 'Make the distance from the focus a number from %1 to %2 cm' },
+  focusSkinDistanceRange: { ja: '焦点–皮膚間距離は %1～%2 cm の数値にして下さい', en: 'Make the focus–skin distance a number from %1 to %2 cm' },
+  fieldSideRange: { ja: '照射野の一辺は %1～%2 cm の数値にして下さい', en: 'Make the side of the field a number from %1 to %2 cm' },
   waveformPanel: { ja: '整流波形', en: 'Waveform' },
   waveformVoltage: { ja: '管電圧', en: 'Tube voltage' },
   phaseAxis: { ja: '電源の位相 [度]', en: 'Mains phase [degrees]' },

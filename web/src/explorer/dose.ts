@@ -1,0 +1,151 @@
+// The live beam's dose to the patient, as the desktop explorer's "出力と線量" tab gives it: the
+// typical tube's air kerma, exposure and dose to water for an mAs at a distance from the focus,
+// and the entrance surface air kerma of a radiograph at a focus–skin distance and field side.
+// Every number is the core's; the panel computes nothing while it is hidden. Each figure keeps
+// its unrounded number in data-value, under the calculator's JSON key in data-quantity.
+import type { Beam, Core, CoreMessage, DoseSetting, Language } from '../core/api';
+import type { Cell, FigureFormat } from './figures';
+import { shortest, worded } from './names';
+import { text, type TextKey } from './texts';
+
+interface Entry {
+  key: keyof DoseSetting;
+  id: string;
+  initial: number;
+  low: number;
+  high: number;
+  range: TextKey; // what the box takes, said when it holds anything else
+  // The field's range is the backscatter table's: any number of it goes to the core, which
+  // refuses one outside with its own words.
+  judgedByCore: boolean;
+}
+
+// The desktop's boxes: from the least a generator sets to the most a radiograph takes; from a
+// tube port's reach to across a large room.
+const entries: readonly Entry[] = [
+  { key: 'mas', id: 'dose-mas', initial: 10, low: 0.1, high: 1000, range: 'masRange', judgedByCore: false },
+  { key: 'distance', id: 'dose-distance', initial: 100, low: 10, high: 1000, range: 'doseDistanceRange', judgedByCore: false },
+  { key: 'focusSkinDistance', id: 'dose-fsd', initial: 100, low: 10, high: 1000, range: 'focusSkinDistanceRange', judgedByCore: false },
+  { key: 'field', id: 'dose-field', initial: 25, low: 5, high: 35, range: 'fieldSideRange', judgedByCore: true },
+];
+
+// What each line is computed from.
+const outputNeeds: readonly (keyof DoseSetting)[] = ['mas', 'distance'];
+const entranceNeeds: readonly (keyof DoseSetting)[] = ['mas', 'focusSkinDistance', 'field'];
+
+interface Figure {
+  quantity: string;
+  cell: Cell;
+}
+
+const byId = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
+
+export class DosePanel {
+  private beam: Beam | null = null;
+  private lang: Language = 'ja';
+  private stale = true;
+  private readonly shownLines = new Map<HTMLElement, string>();
+
+  constructor(private readonly core: Core, private readonly format: FigureFormat,
+    private readonly outputLine: HTMLElement, private readonly entranceLine: HTMLElement,
+    private readonly panel: HTMLElement) {
+    for (const entry of entries) {
+      const box = byId<HTMLInputElement>(entry.id);
+      box.value = shortest(entry.initial);
+      box.addEventListener('input', () => this.redraw());
+    }
+  }
+
+  show(beam: Beam, lang: Language): void {
+    this.beam = beam;
+    this.lang = lang;
+    this.stale = true;
+    if (!this.panel.hidden) this.redraw();
+  }
+
+  // Called when the panel's tab is chosen.
+  shown(): void {
+    if (this.stale) this.redraw();
+  }
+
+  // The boxes as the core reads them. A box that holds no number in its range is marked and named
+  // by what it takes; its first value stands in for it, so that the line that does not need it
+  // still has its figures.
+  private read(): { setting: DoseSetting; refused: Map<keyof DoseSetting, string> } {
+    const setting = {} as DoseSetting;
+    const refused = new Map<keyof DoseSetting, string>();
+    for (const entry of entries) {
+      const box = byId<HTMLInputElement>(entry.id);
+      const value = this.core.readNumber(box.value.trim());
+      const taken = value !== null && (entry.judgedByCore || (value >= entry.low && value <= entry.high));
+      setting[entry.key] = taken ? value : entry.initial;
+      if (!taken) refused.set(entry.key, text(this.lang, entry.range, shortest(entry.low), shortest(entry.high)));
+      if (box.getAttribute('aria-invalid') !== String(!taken)) box.setAttribute('aria-invalid', String(!taken));
+    }
+    return { setting, refused };
+  }
+
+  private redraw(): void {
+    if (!this.beam) return;
+    this.stale = false;
+    const { setting, refused } = this.read();
+    const lang = this.lang;
+    const firstRefused = (needs: readonly (keyof DoseSetting)[]) =>
+      needs.map((key) => refused.get(key)).find((said) => said !== undefined);
+    // Computed whole even when a box is refused: the line that needs it says why instead.
+    const dose = this.core.dose(this.beam, setting);
+
+    const outputRefused = firstRefused(outputNeeds);
+    const output = dose?.output ?? null;
+    if (outputRefused) this.say(this.outputLine, outputRefused);
+    else this.fill(this.outputLine, text(lang, 'doseLine'), [
+      { quantity: 'AirKerma_Gy', cell: this.format.scientific(output?.AirKerma_Gy) },
+      { quantity: 'Exposure_C_per_kg', cell: this.format.scientific(output?.Exposure_C_per_kg) },
+      { quantity: 'WaterDose_Gy', cell: this.format.scientific(output?.WaterDose_Gy) },
+    ]);
+
+    const entranceRefused = firstRefused(entranceNeeds);
+    const entrance = dose?.entrance ?? null;
+    if (entranceRefused) this.say(this.entranceLine, text(lang, 'entranceRefused', entranceRefused));
+    else if (entrance?.refusal) this.say(this.entranceLine, text(lang, 'entranceRefused', worded(lang, entrance.refusal)), entrance.refusal);
+    else this.fill(this.entranceLine, text(lang, 'entranceLine'), [
+      { quantity: 'EntranceSurfaceAirKerma_mGy', cell: this.format.significant(entrance?.EntranceSurfaceAirKerma_mGy) },
+      { quantity: 'IncidentAirKerma_mGy', cell: this.format.significant(entrance?.IncidentAirKerma_mGy) },
+      { quantity: 'BackscatterFactor', cell: this.format.fixed(entrance?.BackscatterFactor, 3) },
+    ]);
+  }
+
+  // A line of figures: the template's %1, %2 … each a figure of its own. A figure the core gave
+  // none of (a beam not computed) is a dash; the status above says why.
+  private fill(line: HTMLElement, template: string, figures: Figure[]): void {
+    if (!this.changed(line, JSON.stringify([template, figures]))) return;
+    line.classList.remove('warning');
+    delete line.dataset.code;
+    line.replaceChildren(...template.split(/(%\d)/).map((part) => {
+      const placeholder = /^%(\d)$/.exec(part);
+      if (!placeholder) return document.createTextNode(part);
+      const figure = figures[Number(placeholder[1]) - 1];
+      const span = document.createElement('span');
+      span.id = `dose-${figure.quantity}`;
+      span.dataset.quantity = figure.quantity;
+      if (figure.cell.value !== null) span.dataset.value = String(figure.cell.value);
+      span.textContent = figure.cell.text;
+      return span;
+    }));
+  }
+
+  // Why a line has no figures: the core's refusal (its code kept in data-code), or what a box takes.
+  private say(line: HTMLElement, said: string, refusal?: CoreMessage): void {
+    if (!this.changed(line, JSON.stringify([said, refusal?.code]))) return;
+    line.classList.add('warning');
+    if (refusal) line.dataset.code = refusal.code;
+    else delete line.dataset.code;
+    line.textContent = said;
+  }
+
+  private changed(line: HTMLElement, content: string): boolean {
+    if (this.shownLines.get(line) === content) return false;
+    this.shownLines.set(line, content);
+    return true;
+  }
+}
