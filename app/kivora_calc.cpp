@@ -126,11 +126,12 @@ output at 1 m times the mAs, moved there by the inverse square; the entrance
 surface air kerma (EntranceSurfaceAirKerma_mGy, in mGy) is it times the
 backscatter factor of a water phantom (BackscatterFactor), interpolated by tube
 voltage, HVL1 and field side in the Monte Carlo table of Benmakhlouf et al.,
-Phys. Med. Biol. 56 (2011) 7179 (50 to 150 kV). The table does not reach a beam
-below 50 kV, nor one whose HVL1 is outside its beams' at that voltage (such as
-the default tube's with no added filter: add one, as --al 1): then "entrance"
-gives the reason as "code" and "text" (as a warning does) instead of the three
-figures, and the message goes to stderr. No diagnostic reference levels are
+Phys. Med. Biol. 56 (2011) 7179 (50 to 150 kV); a beam a little softer than the
+table's softest (down to 80 % of its HVL1, as the default tube is) takes its
+factor. The table does not reach a beam below 50 kV or above 150 kV, nor one
+softer than that or harder than its hardest: then "entrance" gives the reason
+as "code" and "text" (as a warning does) instead of the three figures, and the
+message goes to stderr. No diagnostic reference levels are
 given: they are set by each country, for its own examinations.
 
 Exit status: 0 computed; 1 a condition was rejected, or corrected under
