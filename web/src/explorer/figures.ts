@@ -8,7 +8,7 @@ export const qualityFigures: readonly { key: keyof Figures; decimals: number }[]
   { key: 'MeanEnergy', decimals: 1 },
   { key: 'HVL1', decimals: 3 },
   { key: 'HVL2', decimals: 3 },
-  { key: 'HomogeneityCoefficient', decimals: 2 },
+  { key: 'HomogeneityCoefficient', decimals: 3 }, // differences come in steps of 0.005
   { key: 'EffectiveEnergy', decimals: 1 },
 ];
 export const totalFigures: readonly (keyof Totals)[] = [
