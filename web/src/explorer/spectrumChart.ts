@@ -41,6 +41,13 @@ function valueRange(curves: Curve[], logarithmic: boolean): [number, number] {
 
 // Zero, and whatever lies below the axis, has no place on a logarithmic axis: left undrawn. On a
 // linear one the core's array is drawn as it is, uncopied.
+// A tick as the program writes numbers elsewhere, and as C's %.*E does: "1.5E+08", "1E-03".
+function tickText(value: number, decimals: number): string {
+  const [mantissa, exponent] = value.toExponential(decimals).split('e');
+  const power = Number(exponent);
+  return `${mantissa}E${power < 0 ? '-' : '+'}${String(Math.abs(power)).padStart(2, '0')}`;
+}
+
 function plotted(values: Float64Array, logarithmic: boolean, bottom: number): Float64Array | (number | null)[] {
   return logarithmic ? Array.from(values, (v) => (v >= bottom ? v : null)) : values;
 }
@@ -80,7 +87,7 @@ export class SpectrumChart {
         scales: { x: { time: false, range: (u) => [0, u.data[0][u.data[0].length - 1] ?? 1] }, y: { distr: view.logarithmic ? 3 : 1, range: () => this.range } },
         axes: [
           { label: view.axisTitle, stroke: '#222', grid: { stroke: '#e4e4e4' } },
-          { stroke: '#222', grid: { stroke: '#e4e4e4' }, size: 70, values: (_u, ticks) => ticks.map((t) => (t == null ? '' : t.toExponential(view.logarithmic ? 0 : 1))) },
+          { stroke: '#222', grid: { stroke: '#e4e4e4' }, size: 70, values: (_u, ticks) => ticks.map((t) => (t == null ? '' : tickText(t, view.logarithmic ? 0 : 1))) },
         ],
         series: [{}, ...view.curves.map((c, i) => ({ label: c.title, stroke: c.colour, width: i === 0 ? 2 : 1.5, points: { show: false } }))],
         hooks: { setCursor: [(u) => this.pointAt(u.cursor.idx ?? null)] },
