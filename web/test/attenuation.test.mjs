@@ -8,12 +8,10 @@
 // KIVORA_CALC (default build/app/kivora-calc) is the native calculator; KIVORA_SITE_DIR (default
 // build-web/site) holds the site's data files it reads.
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
-import * as esbuild from 'esbuild';
-import { assert, check, figures, finish, noConsoleErrors, openBrowser, textOf, viewports } from './harness.mjs';
+import { fileURLToPath } from 'node:url';
+import { assert, check, figures, finish, noConsoleErrors, openBrowser, overflow, textOf, viewports } from './harness.mjs';
+import { loadCoreInNode } from './node-core.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const calc = resolve(root, process.env.KIVORA_CALC ?? 'build/app/kivora-calc');
@@ -27,21 +25,7 @@ function runCalc(args) {
   return JSON.parse(run.stdout);
 }
 
-// The core as the pages load it (web/src/core/api.ts bundled for Node), on the site's files.
-async function loadCore() {
-  const scratch = mkdtempSync(join(tmpdir(), 'kivora-attenuation-'));
-  try {
-    const out = join(scratch, 'api.mjs');
-    await esbuild.build({ entryPoints: [join(root, 'web/src/core/api.ts')], bundle: true, format: 'esm', platform: 'node', outfile: out, logLevel: 'warning' });
-    const api = await import(pathToFileURL(out).href);
-    const site = (path) => readFileSync(join(siteDir, path));
-    const factory = (await import(pathToFileURL(join(siteDir, api.coreFiles.module)).href)).default;
-    return api.createCore(factory, { coefficients: site(api.coreFiles.coefficients), qualities: site(api.coreFiles.qualities) },
-      site(api.coreFiles.module.replace(/\.mjs$/, '.wasm')));
-  } finally {
-    rmSync(scratch, { recursive: true, force: true });
-  }
-}
+const loadCore = () => loadCoreInNode(root, siteDir);
 
 await check('the curve through the boundary crosses a half and a quarter at the calculator\'s HVL1 and HVL2, and its own readings give back its beam', async () => {
   const core = await loadCore();
@@ -179,15 +163,7 @@ for (const [name, viewport] of Object.entries(viewports)) {
     for (const lang of ['ja', 'en']) {
       const page = await open(`?kv=85&waveform=3&pin=60,12,2.5,0,0,1&pin=100,12,2.5,2,0.1,2&pin=150,20,3,10,1,1&lang=${lang}`, { viewport });
       await typeReadings(page, [['0', '100'], ['1', '70'], ['2', '52'], ['3', '40'], ['30', '1']]);
-      const seen = await page.evaluate(() => {
-        const width = document.documentElement.clientWidth;
-        const out = [...document.querySelectorAll('body *')].filter((e) => {
-          if (e.closest('.figures-frame') && !e.classList.contains('figures-frame')) return false;
-          const box = e.getBoundingClientRect();
-          return box.width > 0 && box.right > width + 0.5;
-        }).map((e) => e.id || e.className || e.tagName);
-        return { scroll: document.documentElement.scrollWidth, width, out };
-      });
+      const seen = await overflow(page);
       assert.ok(seen.scroll <= seen.width, `${lang}: the page is ${seen.scroll} px wide on ${seen.width}`);
       assert.deepEqual(seen.out, [], lang);
     }

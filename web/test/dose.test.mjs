@@ -8,12 +8,10 @@
 // KIVORA_CALC (default build/app/kivora-calc) is the native calculator; KIVORA_SITE_DIR (default
 // build-web/site) holds the site's data files it reads.
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
-import * as esbuild from 'esbuild';
-import { assert, check, finish, noConsoleErrors, openBrowser, textOf, type, viewports } from './harness.mjs';
+import { fileURLToPath } from 'node:url';
+import { assert, check, finish, noConsoleErrors, openBrowser, overflow, textOf, type, viewports } from './harness.mjs';
+import { loadCoreInNode } from './node-core.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const calc = resolve(root, process.env.KIVORA_CALC ?? 'build/app/kivora-calc');
@@ -37,21 +35,7 @@ const doseArgs = (s) => ['--mas', String(s.mas), '--distance', String(s.distance
 const outputKeys = ['AirKerma_Gy', 'Exposure_C_per_kg', 'WaterDose_Gy'];
 const entranceKeys = ['IncidentAirKerma_mGy', 'BackscatterFactor', 'EntranceSurfaceAirKerma_mGy'];
 
-// The core as the pages load it (web/src/core/api.ts bundled for Node), on the site's files.
-async function loadCore() {
-  const scratch = mkdtempSync(join(tmpdir(), 'kivora-dose-'));
-  try {
-    const out = join(scratch, 'api.mjs');
-    await esbuild.build({ entryPoints: [join(root, 'web/src/core/api.ts')], bundle: true, format: 'esm', platform: 'node', outfile: out, logLevel: 'warning' });
-    const api = await import(pathToFileURL(out).href);
-    const site = (path) => readFileSync(join(siteDir, path));
-    const factory = (await import(pathToFileURL(join(siteDir, api.coreFiles.module)).href)).default;
-    return api.createCore(factory, { coefficients: site(api.coreFiles.coefficients), qualities: site(api.coreFiles.qualities) },
-      site(api.coreFiles.module.replace(/\.mjs$/, '.wasm')));
-  } finally {
-    rmSync(scratch, { recursive: true, force: true });
-  }
-}
+const loadCore = () => loadCoreInNode(root, siteDir);
 
 const tube = { kv: 80, angle: 12, inherent: 2.5, al: 2.5, cu: 0, waveform: 1 };
 const standard = { mas: 10, distance: 100, focusSkinDistance: 100, field: 25 };
@@ -271,15 +255,7 @@ for (const [name, viewport] of Object.entries(viewports)) {
           await retype(page, '#dose-distance', 'x');
           await retype(page, '#dose-field', '0.5');
         }
-        const seen = await page.evaluate(() => {
-          const width = document.documentElement.clientWidth;
-          const out = [...document.querySelectorAll('body *')].filter((e) => {
-            if (e.closest('.figures-frame') && !e.classList.contains('figures-frame')) return false;
-            const box = e.getBoundingClientRect();
-            return box.width > 0 && box.right > width + 0.5;
-          }).map((e) => e.id || e.className || e.tagName);
-          return { scroll: document.documentElement.scrollWidth, width, out };
-        });
+        const seen = await overflow(page);
         assert.ok(seen.scroll <= seen.width, `${lang}, ${state}: the page is ${seen.scroll} px wide on ${seen.width}`);
         assert.deepEqual(seen.out, [], `${lang}, ${state}`);
       }

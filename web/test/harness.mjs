@@ -74,3 +74,14 @@ export async function type(page, selector, value) {
   await page.keyboard.type(value);
   await page.keyboard.press('Enter');
 }
+
+// Elements that stick out to the right of the screen, scrolled tables' contents apart.
+export const overflow = (page) => page.evaluate(() => {
+  const width = document.documentElement.clientWidth;
+  const out = [...document.querySelectorAll('body *')].filter((e) => {
+    if (e.closest('.figures-frame') && !e.classList.contains('figures-frame')) return false;
+    const box = e.getBoundingClientRect();
+    return box.width > 0 && box.right > width + 0.5;
+  }).map((e) => e.id || e.className || e.tagName);
+  return { scroll: document.documentElement.scrollWidth, width, out };
+});

@@ -2,23 +2,13 @@
 // chart on a phone, a finger drags a slider, and the keyboard reaches and names every control.
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { assert, check, finish, noConsoleErrors, openBrowser, viewports } from './harness.mjs';
+import { assert, check, finish, noConsoleErrors, openBrowser, overflow, viewports } from './harness.mjs';
 
 const { browser, open, errors } = await openBrowser();
 // The widest the page gets: three pins, so seven columns of figures.
 const crowded = '?kv=85&waveform=3&pin=60,12,2.5,0,0,1&pin=100,12,2.5,2,0.1,2&pin=150,20,3,10,1,1';
 const shots = process.env.KIVORA_SCREENSHOTS; // a folder for pictures of the page, when given
 
-// Elements that stick out to the right of the screen, scrolled tables' contents apart.
-const overflow = (page) => page.evaluate(() => {
-  const width = document.documentElement.clientWidth;
-  const out = [...document.querySelectorAll('body *')].filter((e) => {
-    if (e.closest('.figures-frame') && !e.classList.contains('figures-frame')) return false;
-    const box = e.getBoundingClientRect();
-    return box.width > 0 && box.right > width + 0.5;
-  }).map((e) => e.id || e.className || e.tagName);
-  return { scroll: document.documentElement.scrollWidth, width, out };
-});
 
 for (const [name, viewport] of Object.entries(viewports)) {
   await check(`${name} ${viewport.width}×${viewport.height}: no horizontal overflow, in either language`, async () => {

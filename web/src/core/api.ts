@@ -145,10 +145,14 @@ export const coreFiles = {
   qualities: 'data/rqr-qualities.tsv',
 } as const;
 
-// The WebAssembly module as its generated loader makes it (wasm/CoreBindings.cpp).
-interface CoreModule {
+// What every use of the module needs of it: its file system and the core's data readers.
+export interface LoadableModule {
   FS: { mkdir(path: string): void; writeFile(path: string, data: Uint8Array): void };
   loadData(coefficients: string, qualities: string): CoreMessage | null;
+}
+
+// The WebAssembly module as its generated loader makes it (wasm/CoreBindings.cpp).
+interface CoreModule extends LoadableModule {
   computeBeam(c: Conditions): Beam;
   relativeOutput(airKermaPerMas: number, referenceAirKermaPerMas: number): number;
   waveformCurve(w: Waveform, samples: number): Float64Array;
@@ -198,11 +202,11 @@ function checkWaveform(w: Waveform): void {
   if (w !== 1 && w !== 2 && w !== 3) throw new RangeError(`waveform ${String(w)} is not 1, 2 or 3`);
 }
 
-// The Core over an instantiated module whose data files are read: the checks of the arguments
-// here, everything else in the core.
-export async function createCore(factory: CoreModuleFactory, files: CoreDataFiles,
-  wasmBinary?: ArrayBuffer | Uint8Array): Promise<Core> {
-  const m = (await factory(wasmBinary ? { wasmBinary } : {})) as CoreModule;
+// Instantiates the module and has the core's own readers read the data files given; a damaged
+// or missing file rejects with the core's message, never a module.
+export async function instantiateCore<M extends LoadableModule>(factory: CoreModuleFactory,
+  files: CoreDataFiles, wasmBinary?: ArrayBuffer | Uint8Array): Promise<M> {
+  const m = (await factory(wasmBinary ? { wasmBinary } : {})) as M;
   m.FS.mkdir('/data');
   const coefficientsPath = '/' + coreFiles.coefficients;
   const qualitiesPath = '/' + coreFiles.qualities;
@@ -210,6 +214,14 @@ export async function createCore(factory: CoreModuleFactory, files: CoreDataFile
   if (files.qualities) m.FS.writeFile(qualitiesPath, files.qualities);
   const failure = m.loadData(coefficientsPath, qualitiesPath);
   if (failure) throw new CoreLoadError(failure);
+  return m;
+}
+
+// The Core over an instantiated module whose data files are read: the checks of the arguments
+// here, everything else in the core.
+export async function createCore(factory: CoreModuleFactory, files: CoreDataFiles,
+  wasmBinary?: ArrayBuffer | Uint8Array): Promise<Core> {
+  const m = await instantiateCore<CoreModule>(factory, files, wasmBinary);
 
   const qualities = m.qualities();
   return {

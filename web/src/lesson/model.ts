@@ -3,8 +3,8 @@
 // A press returns the steps the page performs in order on the controls named as in the windows'
 // tables; a 'Fill' step defers the steps after it until its last bar is drawn, a 'Warn' step
 // until its box is dismissed; a 'Go' step carries the route's move.
-import { CoreLoadError, coreFiles, fetchCoreParts } from '../core/api';
-import type { Conditions, CoreDataFiles, CoreMessage, CoreModuleFactory } from '../core/api';
+import { fetchCoreParts, instantiateCore } from '../core/api';
+import type { Conditions, CoreDataFiles, CoreMessage, CoreModuleFactory, LoadableModule } from '../core/api';
 
 export type StepAction =
   | 'Warn' | 'SetText' | 'ClearText' | 'Reveal' | 'Conceal' | 'Enable' | 'Disable' | 'Check'
@@ -64,9 +64,7 @@ export interface LessonModel {
 }
 
 // The module as wasm/CoreBindings.cpp and wasm/LessonBindings.cpp make it.
-interface LessonModule {
-  FS: { mkdir(path: string): void; writeFile(path: string, data: Uint8Array): void };
-  loadData(coefficients: string, qualities: string): CoreMessage | null;
+interface LessonModule extends LoadableModule {
   Lesson: new () => {
     load(window: string): LessonStep[];
     prepare(window: string): LessonStep[];
@@ -94,14 +92,7 @@ function checkInputs(inputs: FormInputs): FormInputs {
 // or missing coefficient table rejects with the core's message, never a lesson.
 export async function createLesson(factory: CoreModuleFactory, files: CoreDataFiles,
   wasmBinary?: ArrayBuffer | Uint8Array): Promise<LessonModel> {
-  const m = (await factory(wasmBinary ? { wasmBinary } : {})) as LessonModule;
-  m.FS.mkdir('/data');
-  const coefficientsPath = '/' + coreFiles.coefficients;
-  const qualitiesPath = '/' + coreFiles.qualities;
-  if (files.coefficients) m.FS.writeFile(coefficientsPath, files.coefficients);
-  if (files.qualities) m.FS.writeFile(qualitiesPath, files.qualities);
-  const failure = m.loadData(coefficientsPath, qualitiesPath);
-  if (failure) throw new CoreLoadError(failure);
+  const m = await instantiateCore<LessonModule>(factory, files, wasmBinary);
 
   const lesson = new m.Lesson();
   return {
