@@ -208,6 +208,9 @@ await check('a phone: upright, the page asks for landscape; turned, the windows 
   const { page, problems } = await openLesson(browser, 'phone');
   try {
     assert.equal(await page.$eval('.landscape-hint', (e) => getComputedStyle(e).display), 'flex');
+    // Its words on the screen: the windows under it must not widen the page past the phone.
+    const hint = await page.$eval('.landscape-hint', (e) => ({ right: e.getBoundingClientRect().right, screen: visualViewport.width }));
+    assert.ok(hint.right <= hint.screen + 0.5, `the hint reaches ${hint.right} px on a ${hint.screen} px screen`);
     await page.setViewport({ width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
     await page.waitForFunction(() => getComputedStyle(document.querySelector('.landscape-hint')).display === 'none');
     const seen = await page.evaluate(() => ({
