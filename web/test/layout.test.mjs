@@ -2,6 +2,7 @@
 // chart on a phone, a finger drags a slider, and the keyboard reaches and names every control.
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
+import { url } from './browser.mjs';
 import { assert, check, finish, noConsoleErrors, openBrowser, overflow, viewports } from './harness.mjs';
 
 const { browser, open, errors } = await openBrowser();
@@ -84,6 +85,20 @@ await check('keyboard alone: every control named, the voltage stepped, a pin mad
   const second = await page.$eval('#readout', (e) => e.textContent);
   assert.match(first, /^E = /);
   assert.notEqual(first, second);
+});
+
+await check('the first page on a phone: both ways in a finger\'s height, nothing wider than the screen', async () => {
+  const page = await browser.newPage();
+  try {
+    await page.setViewport(viewports.phone);
+    await page.goto(url('index.html'), { waitUntil: 'load' });
+    const heights = await page.$$eval('.entries a', (links) => links.map((a) => a.getBoundingClientRect().height));
+    assert.equal(heights.length, 2);
+    assert.ok(heights.every((h) => h >= 44), `heights ${heights}`);
+    assert.deepEqual((await overflow(page)).out, []);
+  } finally {
+    await page.close();
+  }
 });
 
 await noConsoleErrors(errors);
