@@ -7,14 +7,33 @@ import { url } from './browser.mjs';
 import { assert, boxes, check, figures, finish, noConsoleErrors, openBrowser, query, textOf, type } from './harness.mjs';
 
 const { browser, open, errors } = await openBrowser();
-// The name of the file with that ending that the browser saves into the folder.
-async function saved(folder, ending) {
-  for (let wait = 0; wait < 50; ++wait) {
-    const name = readdirSync(folder).find((f) => f.endsWith(ending));
-    if (name) return name;
-    await new Promise((r) => setTimeout(r, 100));
+// Clicks the button and waits for the browser to finish saving what it offers into the folder;
+// the file's name, or an error that says how far the download got. The browser's own events are
+// followed rather than the folder polled, so that a slow machine only waits longer.
+async function saveFrom(page, selector, folder, timeout = 30_000) {
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
+  let begun = null;
+  let last = 'not begun';
+  const done = new Promise((resolve, reject) => {
+    session.on('Browser.downloadWillBegin', (event) => { begun = event; last = 'begun'; });
+    session.on('Browser.downloadProgress', (event) => {
+      last = event.state;
+      if (event.state === 'completed') resolve(begun.suggestedFilename);
+      if (event.state === 'canceled') reject(new Error(`the download of ${begun?.suggestedFilename} was cancelled`));
+    });
+  });
+  let timer;
+  const late = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`nothing saved within ${timeout} ms (download ${last}; folder: ${readdirSync(folder).join(', ') || 'empty'})`)), timeout);
+  });
+  try {
+    await page.click(selector);
+    return await Promise.race([done, late]);
+  } finally {
+    clearTimeout(timer);
+    await session.detach();
   }
-  throw new Error(`no ${ending} file was saved`);
 }
 
 const liveKeys = ['MeanEnergy', 'HVL1', 'HVL2', 'HomogeneityCoefficient', 'EffectiveEnergy',
@@ -172,10 +191,8 @@ await check('the spectra saved as CSV read back to the very numbers of the live 
   const page = await open('?kv=90&cu=0.1&waveform=3');
   const folder = mkdtempSync(join(tmpdir(), 'kivora-csv-'));
   try {
-    const session = await page.createCDPSession();
-    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
-    await page.click('#save-csv');
-    const name = await saved(folder, '.csv');
+    const name = await saveFrom(page, '#save-csv', folder);
+    assert.equal(name, 'spectra.csv');
     const [header, ...rows] = readFileSync(join(folder, name), 'utf8').trimEnd().split('\n');
     assert.equal(header, 'Energy_keV,Fluence_photons_per_cm2,EnergyFluence_keV_per_cm2,AirKerma_Gy,WaterDose_Gy');
     assert.equal(rows.length, 300);
@@ -206,10 +223,8 @@ await check('the figures copied as tab-separated text, and the chart saved as PN
   assert.deepEqual(lines.slice(1), shown);
   const folder = mkdtempSync(join(tmpdir(), 'kivora-png-'));
   try {
-    const session = await page.createCDPSession();
-    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
-    await page.click('#save-png');
-    const name = await saved(folder, '.png');
+    const name = await saveFrom(page, '#save-png', folder);
+    assert.match(name, /\.png$/);
     assert.deepEqual([...readFileSync(join(folder, name)).subarray(0, 8)], [137, 80, 78, 71, 13, 10, 26, 10]);
   } finally {
     rmSync(folder, { recursive: true, force: true });
