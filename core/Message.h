@@ -49,6 +49,11 @@ enum class MessageCode {
     BackscatterHvlOutside,      // {the beam's HVL1, the least and most reached at its kV, kV}
     BackscatterFieldOutside,    // {side of the square field, cm}: the table spans 5–35 cm
 
+    // The diagnostic reference levels: an examination they do not name, or one whose level is
+    // not set at the beam's voltage.
+    ReferenceExamUnknown,
+    ReferenceLevelVoltageOutside,  // {kV}
+
     // Transmission readings behind aluminium that give no half-value layer. A row counts from 1.
     TransmissionNotNumber,           // {row}: its aluminium or its reading is not a number
     TransmissionAluminiumNegative,   // {row}

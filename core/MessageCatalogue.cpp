@@ -125,6 +125,14 @@ Wording WordingOf(MessageCode code) {
                 "Make the side of the field 5–35 cm, where backscatter factors are given ({0.1} "
                 "cm given)"};
 
+        case ReferenceExamUnknown:
+            return {"ReferenceExamUnknown", Frame::None, "この検査の診断参考レベルはありません",
+                    "No reference level is given for this examination"};
+        case ReferenceLevelVoltageOutside:
+            return {"ReferenceLevelVoltageOutside", Frame::None,
+                    "この検査の診断参考レベルは管電圧 {0.1} kV の撮影には定められていません",
+                    "This examination's reference level is not set for {0.1} kV"};
+
         case TransmissionNotNumber:
             return {"TransmissionNotNumber", Frame::None,
                     "{0} 行目の Al 厚さと測定値に数値を入力して下さい",
