@@ -37,6 +37,7 @@
 #include "core/HvlMatch.h"
 #include "core/MessageCatalogue.h"
 #include "core/NumberText.h"
+#include "core/ReferenceLevels.h"
 #include "core/ReferenceQualities.h"
 #include "core/Sha256.h"
 #include "core/Spectrum.h"
@@ -81,10 +82,10 @@ another file. The JSON names the table and its SHA-256 under "provenance"
 four binned quantities, after a header row that names them with their units.
 
 --batch FILE (- for standard input) reads a comma-separated file whose header
-names some of kv, angle, inherent, al, cu, waveform, mas, distance, fsd and
-field, in any case, quoted or not; each further line is one condition, the
+names some of kv, angle, inherent, al, cu, waveform, mas, distance, fsd, field
+and exam, in any case, quoted or not; each further line is one condition, the
 options on the command line giving the columns it lacks (an empty mas,
-distance, fsd or field too). Each computed line writes one JSON object on one
+distance, fsd, field or exam too). Each computed line writes one JSON object on one
 line; with --format csv the output is one table under one header: a row for
 each line, with its line number, its conditions, totals, beam figures and
 output per mAs at 1 m (AirKermaPerMas_uGy); with an mAs (--mas or a mas column)
@@ -92,7 +93,9 @@ the mAs, the distance and the air kerma, exposure and dose to water there
 (empty on a line without an mAs); with a focus-skin distance (--fsd or an fsd
 column) FocusSkinDistance_cm, FieldSide_cm and the entrance dose's three
 figures (empty on a line without one, the last three also where the backscatter
-table does not reach the beam); with --bins, a row for each of its bins, with
+table does not reach the beam); with an examination (--exam or an exam column)
+Exam, ReferenceLevel_mGy, ReferenceLevelRatio and AboveReferenceLevel (true or
+false; empty where there is no level to judge against); with --bins, a row for each of its bins, with
 the energy and the binned quantities.
 A refused line is reported on stderr with its number; the others are computed.
 
@@ -131,13 +134,28 @@ table's softest (down to 80 % of its HVL1, as the default tube is) takes its
 factor. The table does not reach a beam below 50 kV or above 150 kV, nor one
 softer than that or harder than its hardest: then "entrance" gives the reason
 as "code" and "text" (as a warning does) instead of the three figures, and the
-message goes to stderr. No diagnostic reference levels are
-given: they are set by each country, for its own examinations.
+message goes to stderr.
+
+With --fsd, --exam NAME sets the entrance surface air kerma beside the
+diagnostic reference level of an examination of general radiography, as
+published in Japan in 2020 (Japan DRLs 2020, J-RIME; entrance surface dose of a
+standard-sized patient, backscatter included, in mGy): "entrance" gains
+"ReferenceLevel" with Exam, Level_mGy, Ratio (the entrance surface air kerma
+over the level) and Above (true only beyond the level). NAME is one of
+chest-pa (0.4 mGy below 100 kV, 0.3 mGy at 100 kV and above), chest-screening
+(0.2, at 100 kV and above only), abdomen-ap (2.5), skull-ap (2.5), cervical-ap
+(0.8), thoracic-ap (3), thoracic-lat (5), lumbar-ap (3.5), lumbar-lat (9),
+pelvis-ap (2.5), infant-hip (0.2), infant-chest (0.2) and child-chest (0.2). A
+level is the 75th percentile of a national survey, a mark for optimising a
+facility's typical dose, not a limit for one exposure. Where the level is not
+set at the beam's voltage "ReferenceLevel" gives "code" and "text" instead and
+the message goes to stderr.
 
 Exit status: 0 computed; 1 a condition was rejected, or corrected under
 --strict (its warning on stderr), or no aluminium reaches the HVL1 of
 --match-hvl1 or --rqr, or the backscatter table does not reach the beam of
---fsd (all else written), or with --batch at least one line was refused (the
+--fsd, or the level of --exam is not set at the beam's voltage (all else
+written), or with --batch at least one line was refused (the
 others computed); 2 the command line is wrong, a data file (the coefficient
 table; with --rqr, the qualities) cannot be read, or the input of --batch
 cannot be read or has a wrong header; 3 the output could not be written. A
@@ -153,6 +171,7 @@ struct Condition {
     std::string distance;
     std::string fsd;
     std::string field;
+    std::string exam;
 };
 
 struct Options {
@@ -173,6 +192,7 @@ struct Options {
     std::optional<std::string> distance;
     std::optional<std::string> fsd;
     std::optional<std::string> field;
+    std::optional<std::string> exam;
     std::optional<std::string> tubeOutput;
     std::optional<std::string> tubeOutputKv;
 };
@@ -187,6 +207,7 @@ struct DoseOptions {
     double distance = OneMetre;        // cm
     std::optional<double> fsd;         // cm, the focus-skin distance: the entrance dose asked for
     double field = DefaultFieldSide;   // cm, the side of the square field at the skin
+    std::string exam;                  // the examination whose reference level is asked, or none
     std::optional<double> tubeOutput;  // µGy/mAs at 1 m
     double tubeOutputKv = 0;
 };
@@ -219,6 +240,7 @@ std::string* ConditionText(Condition& condition, std::string_view option) {
     if (option == "--distance") return &condition.distance;
     if (option == "--fsd") return &condition.fsd;
     if (option == "--field") return &condition.field;
+    if (option == "--exam") return &condition.exam;
     for (const NumberOption& number : NumberOptions)
         if (option == number.name) return &(condition.typed.*number.text);
     return nullptr;
@@ -356,6 +378,18 @@ std::string FieldOutside(const std::string& text) {
            ShortestText(BackscatterLargestField) + " cm, the sides of the backscatter table";
 }
 
+// An examination of the reference levels by its short name, or why it is none.
+std::optional<std::string> UnknownExam(const std::string& exam) {
+    const auto exams = ReferenceExams();
+    if (std::any_of(exams.begin(), exams.end(),
+                    [&](const ReferenceLevel* level) { return level->Exam == exam; }))
+        return std::nullopt;
+    std::string known;
+    for (const ReferenceLevel* level : exams)
+        known += (known.empty() ? "" : ", ") + std::string(level->Exam);
+    return "'" + exam + "' is not one of " + known;
+}
+
 DoseOptions ReadDoseOptions(const Options& options) {
     DoseOptions dose;
     if (options.mas) dose.mas = ReadPositive("--mas", *options.mas);
@@ -373,6 +407,12 @@ DoseOptions ReadDoseOptions(const Options& options) {
         if (!InFieldRange(dose.field))
             throw CLI::ValidationError("--field", FieldOutside(*options.field));
     }
+    if (options.exam) {
+        if (!options.fsd) throw CLI::ValidationError("--exam", "needs --fsd");
+        if (const auto unknown = UnknownExam(*options.exam))
+            throw CLI::ValidationError("--exam", *unknown);
+        dose.exam = *options.exam;
+    }
     if (options.tubeOutput.has_value() != options.tubeOutputKv.has_value())
         throw CLI::ValidationError(
             options.tubeOutput ? "--tube-output" : "--tube-output-kv",
@@ -388,8 +428,8 @@ DoseOptions ReadDoseOptions(const Options& options) {
     return dose;
 }
 
-// The dose options of a batch's line: its own mAs, distance, focus-skin distance and field where
-// it has them, the options' elsewhere; or why they cannot be read.
+// The dose options of a batch's line: its own mAs, distance, focus-skin distance, field and
+// examination where it has them, the options' elsewhere; or why they cannot be read.
 std::variant<DoseOptions, std::string> LineDose(const Condition& condition, DoseOptions dose) {
     const auto positive = [](const std::string& text) -> std::optional<double> {
         const std::optional<double> value = ReadWholeNumber(text);
@@ -416,6 +456,11 @@ std::variant<DoseOptions, std::string> LineDose(const Condition& condition, Dose
         if (!InFieldRange(*field)) return "field: " + FieldOutside(condition.field);
         if (!dose.fsd) return "field: needs a focus-skin distance (an fsd column or --fsd)";
         dose.field = *field;
+    }
+    if (!condition.exam.empty()) {
+        if (const auto unknown = UnknownExam(condition.exam)) return "exam: " + *unknown;
+        if (!dose.fsd) return "exam: needs a focus-skin distance (an fsd column or --fsd)";
+        dose.exam = condition.exam;
     }
     return dose;
 }
@@ -453,16 +498,29 @@ constexpr double MilliGray = 1e3;  // mGy per Gy: entrance doses of radiographs 
 
 // The entrance dose asked for with a focus-skin distance, or why the table of backscatter
 // factors gives none, coded and worded as a warning is.
-json EntranceJson(const DoseOptions& dose, const EntranceDose& entrance) {
+json EntranceJson(const DoseOptions& dose, const EntranceDose& entrance,
+                  const std::optional<ReferenceJudgement>& judged) {
     json out = {
         {"mAs", *dose.mas}, {"FocusSkinDistance_cm", *dose.fsd}, {"FieldSide_cm", dose.field}};
     if (entrance.Refusal) {
         out["code"] = MessageCodeName(entrance.Refusal->Code);
         out["text"] = Word(*entrance.Refusal);
-    } else {
-        out["IncidentAirKerma_mGy"] = entrance.IncidentAirKerma * MilliGray;
-        out["BackscatterFactor"] = entrance.Backscatter;
-        out["EntranceSurfaceAirKerma_mGy"] = entrance.EntranceSurfaceAirKerma * MilliGray;
+        return out;
+    }
+    out["IncidentAirKerma_mGy"] = entrance.IncidentAirKerma * MilliGray;
+    out["BackscatterFactor"] = entrance.Backscatter;
+    out["EntranceSurfaceAirKerma_mGy"] = entrance.EntranceSurfaceAirKerma * MilliGray;
+    if (judged) {
+        json level = {{"Exam", dose.exam}};
+        if (judged->Refusal) {
+            level["code"] = MessageCodeName(judged->Refusal->Code);
+            level["text"] = Word(*judged->Refusal);
+        } else {
+            level["Level_mGy"] = judged->Level->Level * MilliGray;
+            level["Ratio"] = judged->Ratio;
+            level["Above"] = judged->Above;
+        }
+        out["ReferenceLevel"] = level;
     }
     return out;
 }
@@ -608,10 +666,16 @@ constexpr const char* EntranceColumns[] = {"FocusSkinDistance_cm", "FieldSide_cm
                                            "IncidentAirKerma_mGy", "BackscatterFactor",
                                            "EntranceSurfaceAirKerma_mGy"};
 
-std::string BatchCsvHeader(bool bins, bool doses, bool entrances) {
+// When an examination is asked for (by --exam or an exam column): it, its reference level, and
+// the entrance surface air kerma over it and whether it is above, on a line where both are given.
+constexpr const char* ReferenceColumns[] = {"Exam", "ReferenceLevel_mGy", "ReferenceLevelRatio",
+                                            "AboveReferenceLevel"};
+
+std::string BatchCsvHeader(bool bins, bool doses, bool entrances, bool references) {
     std::vector<std::span<const char* const>> groups{ConditionColumns, OutputColumns};
     if (doses) groups.push_back(DoseColumns);
     if (entrances) groups.push_back(EntranceColumns);
+    if (references) groups.push_back(ReferenceColumns);
     if (bins) groups.push_back(BinColumns);
     return JoinedColumns(groups);
 }
@@ -622,8 +686,10 @@ struct OutputCells {
     DoseOptions asked;  // this line's
     bool doseColumns = false;
     bool entranceColumns = false;
-    std::optional<BeamDose> at;            // this line's doses, when it has an mAs
-    std::optional<EntranceDose> entrance;  // this line's, when it has a focus-skin distance
+    bool referenceColumns = false;
+    std::optional<BeamDose> at;                // this line's doses, when it has an mAs
+    std::optional<EntranceDose> entrance;      // this line's, when it has a focus-skin distance
+    std::optional<ReferenceJudgement> judged;  // this line's, when it has an examination
 };
 
 std::string BatchCsvRows(int line, const ChainOutcome& outcome, const QuantityState& state,
@@ -662,6 +728,15 @@ std::string BatchCsvRows(int line, const ChainOutcome& outcome, const QuantitySt
         else
             row += ",,,";
     }
+    if (output.referenceColumns) {
+        const std::optional<ReferenceJudgement>& judged = output.judged;
+        row += ',' + (judged ? output.asked.exam : std::string());
+        if (judged && !judged->Refusal)
+            row += ',' + ShortestText(judged->Level->Level * MilliGray) + ',' +
+                   ShortestText(judged->Ratio) + ',' + (judged->Above ? "true" : "false");
+        else
+            row += ",,,";
+    }
     if (!bins) return row + '\n';
     std::string out;
     for (int i = 1; i <= BinCount; ++i) out += row + BinCells(state, i) + '\n';
@@ -689,8 +764,9 @@ struct Computation {
     int repeat;
     std::optional<HvlTarget> target;
     DoseOptions dose;
-    bool doseColumns = false;      // a batch's CSV has the columns of the doses at a distance
-    bool entranceColumns = false;  // and those of the entrance dose
+    bool doseColumns = false;       // a batch's CSV has the columns of the doses at a distance
+    bool entranceColumns = false;   // and those of the entrance dose
+    bool referenceColumns = false;  // and those of the reference level
 
     const char* TargetOption() const { return target->quality ? "--rqr" : "--match-hvl1"; }
 
@@ -754,6 +830,13 @@ struct Computation {
                 std::cerr << where << "--fsd: " << Word(*entrance->Refusal)
                           << "; no entrance surface air kerma\n";
         }
+        // Judged only where there is an entrance surface air kerma to judge.
+        std::optional<ReferenceJudgement> judged;
+        if (entrance && !entrance->Refusal && !asked.exam.empty()) {
+            judged = JudgeAgainstReferenceLevel(asked.exam, outcome.Conditions.TubeVoltage,
+                                                entrance->EntranceSurfaceAirKerma);
+            if (judged->Refusal) std::cerr << where << "--exam: " << Word(*judged->Refusal) << '\n';
+        }
         if (options.format == "csv") {
             // The CSV has no column for it.
             if (target)
@@ -765,9 +848,11 @@ struct Computation {
                     .asked = asked,
                     .doseColumns = doseColumns,
                     .entranceColumns = entranceColumns,
+                    .referenceColumns = referenceColumns,
                     .at = asked.mas ? DoseAt(*tube, snapshot, *asked.mas, asked.distance)
                                     : std::nullopt,
                     .entrance = entrance,
+                    .judged = judged,
                 };
                 std::cout << BatchCsvRows(line, outcome, state, options.bins, output);
             } else {
@@ -777,12 +862,12 @@ struct Computation {
         } else {
             json report = Report(options, outcome, state, provenance, target);
             report["output"] = OutputJson(asked, *tube, snapshot);
-            if (entrance) report["entrance"] = EntranceJson(asked, *entrance);
+            if (entrance) report["entrance"] = EntranceJson(asked, *entrance, judged);
             if (line > 0) report["line"] = line;
             std::cout << report.dump(line > 0 ? -1 : 2, ' ', false, json::error_handler_t::replace)
                       << '\n';
         }
-        return !(entrance && entrance->Refusal);
+        return !(entrance && entrance->Refusal) && !(judged && judged->Refusal);
     }
 };
 
@@ -797,9 +882,10 @@ std::vector<std::string> BatchColumns(const std::vector<std::string>& names) {
         if (option.rfind("--", 0) != 0) option = "--" + option;
         Condition probe;
         if (!ConditionText(probe, option))
-            throw CLI::ValidationError("--batch", "line 1: '" + name +
-                                                      "' is not one of kv, angle, inherent, al, "
-                                                      "cu, waveform, mas, distance, fsd, field");
+            throw CLI::ValidationError("--batch",
+                                       "line 1: '" + name +
+                                           "' is not one of kv, angle, inherent, al, "
+                                           "cu, waveform, mas, distance, fsd, field, exam");
         if (std::find(columns.begin(), columns.end(), option) != columns.end())
             throw CLI::ValidationError("--batch", "line 1: '" + option.substr(2) + "' twice");
         columns.push_back(option);
@@ -833,10 +919,11 @@ int RunBatch(std::istream& input, const Options& options, Computation& computati
     };
     computation.doseColumns = computation.dose.mas || hasColumn("--mas");
     computation.entranceColumns = computation.dose.fsd || hasColumn("--fsd");
+    computation.referenceColumns = !computation.dose.exam.empty() || hasColumn("--exam");
     if (options.format == "csv") {
         if (options.provenance) std::cout << ProvenanceCsv(computation.provenance);
         std::cout << BatchCsvHeader(options.bins, computation.doseColumns,
-                                    computation.entranceColumns);
+                                    computation.entranceColumns, computation.referenceColumns);
     }
     bool refused = false;
     while (std::cout) {
@@ -963,6 +1050,10 @@ int main(int argc, char** argv) {
                    "with --fsd: the side of the square field at the skin, in cm (5 to 35; "
                    "default 25)")
         ->type_name("CM");
+    app.add_option("--exam", options.exam,
+                   "with --fsd: the entrance surface air kerma against this examination's "
+                   "diagnostic reference level (Japan 2020): chest-pa, lumbar-ap, ... (see below)")
+        ->type_name("NAME");
     app.add_option(
            "--tube-output", options.tubeOutput,
            "the tube's air kerma per mAs measured at 1 m, in uGy/mAs, with --tube-output-kv")

@@ -841,6 +841,14 @@ const Column EntranceColumns[] = {
     {"BackscatterFactor", json::json_pointer("/entrance/BackscatterFactor")},
     {"EntranceSurfaceAirKerma_mGy", json::json_pointer("/entrance/EntranceSurfaceAirKerma_mGy")},
 };
+// With an examination, by --exam or a column; the last three only where its level is set at the
+// beam's voltage.
+const Column ReferenceColumns[] = {
+    {"Exam", json::json_pointer("/entrance/ReferenceLevel/Exam")},
+    {"ReferenceLevel_mGy", json::json_pointer("/entrance/ReferenceLevel/Level_mGy")},
+    {"ReferenceLevelRatio", json::json_pointer("/entrance/ReferenceLevel/Ratio")},
+    {"AboveReferenceLevel", json::json_pointer("/entrance/ReferenceLevel/Above")},
+};
 // With --bins, each an array of the 300 bins.
 const Column BinColumns[] = {
     {"Energy_keV", json::json_pointer("/energies")},
@@ -1203,6 +1211,8 @@ TEST(KivoraCalc, TheManualPageDocumentsEveryOptionFieldAndColumn) {
             collect);
     collect(RunCalc({"--al", "1", "--mas", "10", "--fsd", "100"}).Json(), collect);
     collect(RunCalc({"--kv", "40", "--mas", "10", "--fsd", "100"}).Json(), collect);
+    collect(RunCalc({"--mas", "10", "--fsd", "100", "--exam", "chest-pa"}).Json(), collect);
+    collect(RunCalc({"--mas", "10", "--fsd", "100", "--exam", "chest-screening"}).Json(), collect);
     Invocation batch{{"--batch", "-"}};
     batch.input = "kv\n80\n";
     collect(RunCalcWith(batch).Json(), collect);
@@ -1212,7 +1222,8 @@ TEST(KivoraCalc, TheManualPageDocumentsEveryOptionFieldAndColumn) {
     const std::string csv = RunCalc({"--format", "csv"}).out;
     for (const std::string& column : Split(csv.substr(0, csv.find('\n')), ','))
         EXPECT_TRUE(documented(column)) << column;
-    batch.args = {"--batch", "-", "--format", "csv", "--mas", "1", "--fsd", "100"};
+    batch.args = {"--batch", "-",     "--format", "csv",    "--mas",
+                  "1",       "--fsd", "100",      "--exam", "skull-ap"};
     const std::string table = RunCalcWith(batch).out;
     for (const std::string& column : Split(table.substr(0, table.find('\n')), ','))
         EXPECT_TRUE(documented(column)) << column;
@@ -1539,6 +1550,147 @@ TEST(KivoraCalc, ABatchCarriesTheEntranceDoseOfEachLine) {
     EXPECT_EQ(json::parse(both[0])["entrance"]["FieldSide_cm"], 25.0);
     EXPECT_EQ(json::parse(both[1])["entrance"]["FieldSide_cm"], 30.0);
     EXPECT_EQ(json::parse(both[1])["entrance"]["FocusSkinDistance_cm"], 90.0);
+}
+
+// With an examination the entrance surface air kerma is set beside its reference level: the
+// level for the beam's voltage (the chest's changes at 100 kV), the ratio, above only beyond it.
+TEST(KivoraCalc, TheEntranceDoseIsSetBesideTheExaminationsReferenceLevel) {
+    struct Case {
+        std::vector<std::string> args;
+        double level;  // mGy
+        bool above;
+    };
+    const Case cases[] = {
+        {{"--kv", "90", "--mas", "2", "--fsd", "180", "--exam", "chest-pa"}, 0.4, false},
+        {{"--kv", "100", "--mas", "2", "--fsd", "180", "--exam", "chest-pa"}, 0.3, false},
+        {{"--kv", "125", "--al", "1", "--mas", "4", "--fsd", "180", "--exam", "chest-screening"},
+         0.2,
+         false},
+        {{"--kv", "80", "--mas", "20", "--fsd", "100", "--field", "35", "--exam", "lumbar-ap"},
+         3.5,
+         false},
+        // A lateral lumbar spine at a short distance and a large mAs lies beyond its level.
+        {{"--kv", "90", "--mas", "100", "--fsd", "70", "--field", "20", "--exam", "lumbar-lat"},
+         9,
+         true},
+        {{"--kv", "60", "--waveform", "2", "--mas", "10", "--fsd", "80", "--exam", "infant-hip"},
+         0.2,
+         true},
+    };
+    for (const Case& c : cases) {
+        const std::string name = c.args.back() + " at " + c.args[1] + " kV";
+        const Outcome run = RunCalc(c.args);
+        ASSERT_EQ(run.status, 0) << name << ": " << run.err;
+        EXPECT_EQ(run.err, "") << name;
+        const json report = run.Json();
+        const json& entrance = report["entrance"];
+        const json& level = entrance["ReferenceLevel"];
+        EXPECT_EQ(level["Exam"], c.args.back()) << name;
+        EXPECT_EQ(level["Level_mGy"], c.level) << name;
+        const double esak = entrance["EntranceSurfaceAirKerma_mGy"];
+        EXPECT_DOUBLE_EQ(level["Ratio"].get<double>(), esak / c.level) << name;
+        EXPECT_EQ(level["Above"], c.above) << name;
+        EXPECT_EQ(level["Above"], esak > c.level) << name;
+    }
+
+    // What cannot be asked is a command-line error.
+    const std::pair<std::vector<std::string>, std::string> usage[] = {
+        {{"--mas", "10", "--exam", "chest-pa"}, "--exam: needs --fsd"},
+        {{"--mas", "10", "--fsd", "100", "--exam", "chest"},
+         "--exam: 'chest' is not one of chest-pa, chest-screening, abdomen-ap,"},
+        {{"--mas", "10", "--fsd", "100", "--exam", "Chest-PA"}, "--exam: 'Chest-PA' is not one of"},
+        {{"--mas", "10", "--fsd", "100", "--exam", ""}, "--exam: '' is not one of"},
+    };
+    for (const auto& [args, message] : usage) {
+        const Outcome run = RunCalc(args);
+        EXPECT_EQ(run.status, 2) << message;
+        EXPECT_NE(run.err.find(message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << message;
+    }
+
+    // A level not set at the beam's voltage: all else written, the reason in place of the level's
+    // figures and on stderr, exit status 1.
+    const Outcome soft =
+        RunCalcJa({"--kv", "80", "--mas", "2", "--fsd", "180", "--exam", "chest-screening"});
+    EXPECT_EQ(soft.status, 1);
+    const json report = soft.Json();
+    const json& entrance = report["entrance"];
+    EXPECT_GT(entrance["EntranceSurfaceAirKerma_mGy"].get<double>(), 0);
+    const std::string why = Ja(Message{MessageCode::ReferenceLevelVoltageOutside, {80}});
+    EXPECT_EQ(entrance["ReferenceLevel"], (json{{"Exam", "chest-screening"},
+                                                {"code", "ReferenceLevelVoltageOutside"},
+                                                {"text", why}}));
+    EXPECT_EQ(soft.err, "kivora-calc: --exam: " + why + "\n");
+
+    // No entrance surface air kerma, nothing to judge: only the table's reason is given.
+    const Outcome below =
+        RunCalc({"--kv", "40", "--mas", "2", "--fsd", "100", "--exam", "skull-ap"});
+    EXPECT_EQ(below.status, 1);
+    EXPECT_FALSE(below.Json()["entrance"].contains("ReferenceLevel"));
+    EXPECT_EQ(below.err.find("--exam"), std::string::npos) << below.err;
+}
+
+// A batch's lines may name their own examination; its CSV has the reference columns once one is
+// asked for, empty where a line has none or no level to judge against.
+TEST(KivoraCalc, ABatchCarriesTheReferenceLevelOfEachLine) {
+    Invocation batch{{"--batch", "-", "--mas", "10", "--fsd", "100"}};
+    batch.input =
+        "kv,Exam\n"
+        "80,lumbar-ap\n"
+        "80,\n"
+        "120,chest-pa\n"
+        "80,chest-screening\n"
+        "80,knee\n"
+        "40,skull-ap\n";
+    const std::pair<int, std::vector<std::string>> computed[] = {
+        {2, {"--kv", "80", "--mas", "10", "--fsd", "100", "--exam", "lumbar-ap"}},
+        {3, {"--kv", "80", "--mas", "10", "--fsd", "100"}},
+        {4, {"--kv", "120", "--mas", "10", "--fsd", "100", "--exam", "chest-pa"}},
+        {5, {"--kv", "80", "--mas", "10", "--fsd", "100", "--exam", "chest-screening"}},
+        {7, {"--kv", "40", "--mas", "10", "--fsd", "100", "--exam", "skull-ap"}},
+    };
+    const Outcome lines = RunCalcWith(batch);
+    EXPECT_EQ(lines.status, 1);
+    EXPECT_NE(lines.err.find("kivora-calc: line 5: --exam: "), std::string::npos) << lines.err;
+    EXPECT_NE(lines.err.find("kivora-calc: line 6: exam: 'knee' is not one of chest-pa,"),
+              std::string::npos)
+        << lines.err;
+    std::map<int, json> objects;
+    for (const std::string& line : Split(lines.out, '\n')) {
+        json object = json::parse(line);
+        const int number = object["line"];
+        object.erase("line");
+        objects[number] = object;
+    }
+    ASSERT_EQ(objects.size(), std::size(computed));
+    for (const auto& [line, args] : computed)
+        EXPECT_EQ(objects[line], RunCalc(args).Json()) << "line " << line;
+
+    batch.args.insert(batch.args.end(), {"--format", "csv"});
+    const CsvTable table = ReadWithPython(RunCalcWith(batch).out);
+    EXPECT_EQ(table.header,
+              ColumnNames(BatchColumns, DoseColumns, EntranceColumns, ReferenceColumns));
+    ASSERT_EQ(table.rows.size(), objects.size());
+    const std::size_t exam = table.header.size() - std::size(ReferenceColumns);
+    for (const std::vector<std::string>& row : table.rows) {
+        const json& object = objects.at(std::stoi(row.at(0)));
+        for (std::size_t c = exam; c < row.size(); ++c) {
+            const Column& column = ReferenceColumns[c - exam];
+            const std::string where = "line " + row[0] + ", " + column.name;
+            if (!object.contains(column.field))
+                EXPECT_EQ(row[c], "") << where;
+            else if (object.at(column.field).is_string())
+                EXPECT_EQ(row[c], object.at(column.field).get<std::string>()) << where;
+            else if (object.at(column.field).is_boolean())
+                EXPECT_EQ(row[c], object.at(column.field).get<bool>() ? "true" : "false") << where;
+            else
+                EXPECT_EQ(ReadDouble(row[c]), object.at(column.field).get<double>()) << where;
+        }
+    }
+    // The level not set at 80 kV keeps its examination's name; the line below the table has none.
+    EXPECT_EQ(table.rows[3][exam], "chest-screening");
+    EXPECT_EQ(table.rows[3][exam + 1], "");
+    EXPECT_EQ(table.rows[4][exam], "");
 }
 
 }  // namespace
