@@ -191,8 +191,11 @@ async function walk(conditions, viewport) {
     assert.equal(await textOf(page, 'Form2', 'Text1'), String(conditions.kv), 'the spectrum window as it was left');
     assert.ok(await page.$eval(controlSelector('Form2', 'Command4'), (e) => e.checkVisibility()), 'its forward button still there');
 
+    // The pace itself is checked under a fake clock (lesson-chart) and measured by the benchmark;
+    // here, on a machine that may be loaded, only that each fill takes its time rather than
+    // jumping to the end, and does not stall.
     for (const seconds of pace)
-      assert.ok(Math.abs(seconds - fillSeconds) <= 0.15 * fillSeconds + 0.25,
+      assert.ok(seconds >= 0.95 * fillSeconds && seconds <= 3 * fillSeconds + 1,
         `a fill took ${seconds.toFixed(3)} s for ${fillSeconds.toFixed(3)} s`);
     assert.deepEqual(problems, []);
   } finally {
