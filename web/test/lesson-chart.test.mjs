@@ -176,14 +176,16 @@ describe('the fill', () => {
     await page.close();
   });
 
-  test('with the real clock, 299 bars at 5 ms take about 1.5 s', async () => {
+  // Bars fall due by the clock, so a fill never ends before its 1.495 s; a loaded machine may end
+  // it a few frames late, which the benchmark measures rather than this test.
+  test('with the real clock, 299 bars at 5 ms take 1.5 s, not less', async () => {
     const { page } = await openPage();
     await page.evaluate(() => make({ width: 609, height: 441, scale: 1 }, false));
     const took = await page.evaluate(`new Promise((ok) => {
       const start = performance.now();
       chart.fill('PhotonFluence', ${flat(1)}, 2, () => ok(performance.now() - start));
     })`);
-    assert.ok(Math.abs(took - 1495) <= 149.5, `the fill took ${took.toFixed(0)} ms`);
+    assert.ok(took >= 1490 && took <= 3 * 1495, `the fill took ${took.toFixed(0)} ms`);
     await page.close();
   });
 });
