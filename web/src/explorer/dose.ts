@@ -1,8 +1,9 @@
 // The live beam's dose to the patient, as the desktop explorer's "出力と線量" tab gives it: the
 // typical tube's air kerma, exposure and dose to water for an mAs at a distance from the focus,
 // and the entrance surface air kerma of a radiograph at a focus–skin distance and field side,
-// set against the diagnostic reference level of the examination chosen, if any. Every number is the core's; the panel computes nothing while it is hidden. Each figure keeps
-// its unrounded number in data-value, under the calculator's JSON key in data-quantity.
+// set against the diagnostic reference level of the examination chosen, if any. Every number is
+// the core's; the panel computes nothing while it is hidden. Each figure keeps its unrounded
+// number in data-value, under the calculator's JSON key in data-quantity.
 import type { Beam, Core, CoreMessage, DoseSetting, Language, ReferenceComparison } from '../core/api';
 import type { Cell, FigureFormat } from './figures';
 import { shortest, worded } from './names';
@@ -141,7 +142,8 @@ export class DosePanel {
       { quantity: 'BackscatterFactor', cell: this.format.fixed(entrance?.BackscatterFactor, 3) },
     ]);
 
-    // The core compares an entrance dose it gave; one refused here, it is not asked for.
+    // Set against a level only when the entrance line shows a dose: with a box refused, the
+    // core's comparison is of the stand-in value.
     const reference = entranceRefused ? undefined : entrance?.reference;
     this.referenceLine.hidden = !reference;
     if (reference) this.compare(reference);
