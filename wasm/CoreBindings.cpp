@@ -7,6 +7,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 #include "core/MeasuredBeam.h"
 #include "core/MessageCatalogue.h"
 #include "core/NumberText.h"
+#include "core/ReferenceLevels.h"
 #include "core/ReferenceQualities.h"
 #include "core/Spectrum.h"
 #include "core/TubeOutput.h"
@@ -273,11 +275,45 @@ double TypicalOutputOf(double airKermaPerMas) {
     return OutputAtOneMetre(*Data().typical, beam);
 }
 
+// Doses in mGy are converted as the calculator converts them, so that the two agree to the bit.
+constexpr double MilliGray = 1e3;
+
+// Where the entrance surface air kerma lies against the reference level of `exam`, as
+// kivora-calc's --exam gives it in "entrance": the level that applies at the beam's tube voltage
+// (mGy), the ratio and whether above it, with the examination's names and the voltages the level
+// is set for; or why there is none, and then the figures are null. The names are given whenever
+// the examination is one of the table's.
+val ReferenceObject(const std::string& exam, const BeamSnapshot& beam,
+                    const EntranceDose& entrance) {
+    const ReferenceJudgement judgement = JudgeAgainstReferenceLevel(
+        exam, beam.Computed.Conditions.TubeVoltage, entrance.EntranceSurfaceAirKerma);
+    const ReferenceLevel* named = nullptr;
+    for (const ReferenceLevel* first : ReferenceExams())
+        if (first->Exam == exam) {
+            named = first;
+            break;
+        }
+    const ReferenceLevel* level = judgement.Level;
+    val out = val::object();
+    out.set("exam", exam);
+    out.set("level_mGy", level ? val(level->Level * MilliGray) : val::null());
+    out.set("ratio", level ? val(judgement.Ratio) : val::null());
+    out.set("above", level ? val(judgement.Above) : val::null());
+    out.set("japanese", named ? val(std::string(named->Japanese)) : val::null());
+    out.set("english", named ? val(std::string(named->English)) : val::null());
+    out.set("lowestVoltage", level ? val(level->LowestVoltage) : val::null());
+    out.set("voltageBelow",
+            level && std::isfinite(level->VoltageBelow) ? val(level->VoltageBelow) : val::null());
+    out.set("refusal", OptionalMessage(judgement.Refusal));
+    return out;
+}
+
 // What the typical tube gives the beam of these conditions for one exposure, as kivora-calc's JSON
 // "output" and "entrance" name it: the air kerma, exposure and dose to water at `distance` cm
 // from the focus (null when DoseAt gives none), and the entrance surface air kerma at the
-// focus–skin distance for a square field of side `field` cm, or why there is none. Null without
-// a typical tube.
+// focus–skin distance for a square field of side `field` cm, or why there is none; with an
+// examination `exam` (a short name; absent or empty for none) and an entrance dose, where that
+// dose lies against the examination's reference level. Null without a typical tube.
 val DoseOf(const val& conditions, const val& setting) {
     if (!Data().typical) return val::null();
     const TubeCalibration& tube = *Data().typical;
@@ -296,8 +332,6 @@ val DoseOf(const val& conditions, const val& setting) {
     }
     const EntranceDose entrance = EntranceAt(
         tube, beam, mas, setting["focusSkinDistance"].as<double>(), setting["field"].as<double>());
-    // Converted as the calculator converts them, so that the two agree to the bit.
-    constexpr double MilliGray = 1e3;
     const auto figure = [&entrance](double value) {
         return entrance.Refusal ? val::null() : val(value);
     };
@@ -306,8 +340,24 @@ val DoseOf(const val& conditions, const val& setting) {
     at.set("IncidentAirKerma_mGy", figure(entrance.IncidentAirKerma * MilliGray));
     at.set("BackscatterFactor", figure(entrance.Backscatter));
     at.set("EntranceSurfaceAirKerma_mGy", figure(entrance.EntranceSurfaceAirKerma * MilliGray));
+    const val exam = setting["exam"];
+    if (!entrance.Refusal && exam.isString() && !exam.as<std::string>().empty())
+        at.set("reference", ReferenceObject(exam.as<std::string>(), beam, entrance));
     out.set("entrance", at);
     return out;
+}
+
+// The examinations that have reference levels, in the table's order: [{exam, japanese, english}].
+val ReferenceExamsOf() {
+    val rows = val::array();
+    for (const ReferenceLevel* first : ReferenceExams()) {
+        val row = val::object();
+        row.set("exam", std::string(first->Exam));
+        row.set("japanese", std::string(first->Japanese));
+        row.set("english", std::string(first->English));
+        rows.call<void>("push", row);
+    }
+    return rows;
 }
 
 val PointsObject(const std::vector<TransmissionPoint>& points) {
@@ -372,6 +422,7 @@ EMSCRIPTEN_BINDINGS(kivora_core) {
     emscripten::function("typicalTube", &TypicalTubeOf);
     emscripten::function("typicalOutput", &TypicalOutputOf);
     emscripten::function("dose", &DoseOf);
+    emscripten::function("referenceExams", &ReferenceExamsOf);
     emscripten::function("attenuation", &AttenuationOfBeam);
     emscripten::function("evaluateReadings", &EvaluateReadingsOf);
 }

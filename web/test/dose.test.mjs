@@ -3,14 +3,17 @@
 // entrance surface air kerma are kivora-calc's --mas/--distance/--fsd/--field figures, run as a
 // process; a beam the backscatter table does not reach says so in the core's words, in either
 // language; a box that holds no number it takes says what it takes, and the page goes on; the
+// entrance dose set against an examination's diagnostic reference level is kivora-calc's --exam
+// level, ratio and above, and the page words it in either language, or the core's refusal; the
 // tab, open and filled in, stays within the screen at every size the page is made for.
 //
 // KIVORA_CALC (default build/app/kivora-calc) is the native calculator; KIVORA_SITE_DIR (default
 // build-web/site) holds the site's data files it reads.
 import { spawnSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { assert, check, finish, noConsoleErrors, openBrowser, overflow, textOf, type, viewports } from './harness.mjs';
+import { assert, check, finish, noConsoleErrors, openBrowser, overflow, query, textOf, type, viewports } from './harness.mjs';
 import { loadCoreInNode } from './node-core.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
@@ -100,6 +103,86 @@ await check('through the boundary: what has no entrance dose says why, in the co
   assert.throws(() => core.dose(beam, { ...standard, field: '25' }), RangeError);
 });
 
+// The reference levels as the data file lists them: [exam, from kV, below kV, level, ja, en].
+const levelRows = readFileSync(join(root, 'data/reference-levels-japan-2020.tsv'), 'utf8').split('\n')
+  .filter((line) => /^[a-z]/.test(line)).slice(1).map((line) => line.split('\t'));
+
+// Beams on each side of the chest's 100 kV, a lateral lumbar spine with a long exposure, and the
+// screening chest below the only voltages its level is set for.
+const examined = [
+  ['chest PA at 90 kV', 'chest-pa', { ...tube, kv: 90 }, { ...standard, mas: 4, focusSkinDistance: 160 }],
+  ['chest PA at 120 kV', 'chest-pa', { ...tube, kv: 120, cu: 0.1 }, { ...standard, mas: 2.5, focusSkinDistance: 160, field: 35 }],
+  ['lumbar spine lateral', 'lumbar-lat', { ...tube, kv: 90, waveform: 2 }, { ...standard, mas: 80, focusSkinDistance: 85, field: 20 }],
+  ['screening chest at 80 kV', 'chest-screening', tube, standard],
+];
+
+await check('through the boundary: the examinations, and the level that applies to each beam', async () => {
+  const core = await loadCore();
+  const exams = [...new Map(levelRows.map(([exam, , , , ja, en]) => [exam, { exam, japanese: ja, english: en }])).values()];
+  assert.deepEqual(core.referenceExams(), exams);
+  const reference = (c, setting, exam) => core.dose(core.computeBeam(c), { ...setting, exam });
+  // The chest's level by the tube voltage, its boundary with the level above it; ratio and above
+  // from the entrance dose.
+  const cases = [
+    [examined[0], 0.4, 0, 100],
+    [examined[1], 0.3, 100, null],
+    [['chest PA at 99.9 kV', 'chest-pa', { ...tube, kv: 99.9 }, standard], 0.4, 0, 100],
+    [['chest PA at 100 kV', 'chest-pa', { ...tube, kv: 100 }, standard], 0.3, 100, null],
+    [examined[2], 9, 0, null],
+    [['lumbar spine AP', 'lumbar-ap', tube, standard], 3.5, 0, null],
+  ];
+  for (const [[name, exam, c, setting], level, lowest, below] of cases) {
+    const dose = reference(c, setting, exam);
+    const r = dose.entrance.reference;
+    const line = levelRows.find((row) => row[0] === exam);
+    assert.deepEqual({ ...r, ratio: undefined, above: undefined, level_mGy: undefined },
+      { exam, level_mGy: undefined, ratio: undefined, above: undefined, japanese: line[4], english: line[5],
+        lowestVoltage: lowest, voltageBelow: below, refusal: null }, name);
+    assert.ok(Math.abs(r.level_mGy - level) < 1e-12, `${name}: ${r.level_mGy}`);
+    const esak = dose.entrance.EntranceSurfaceAirKerma_mGy;
+    assert.ok(Math.abs(r.ratio - esak / level) < 1e-12 * r.ratio, `${name}: ratio ${r.ratio} for ${esak} mGy`);
+    assert.equal(r.above, esak > level, name);
+  }
+  // An exposure over the level is above it.
+  assert.equal(reference(tube, { ...standard, mas: 200 }, 'lumbar-ap').entrance.reference.above, true);
+  // No level for the screening chest below 100 kV, nor for an examination the table lacks.
+  const screening = reference(tube, standard, 'chest-screening').entrance.reference;
+  assert.deepEqual({ ...screening, refusal: screening.refusal.code },
+    { exam: 'chest-screening', level_mGy: null, ratio: null, above: null, japanese: '検診胸部正面', english: 'Chest PA, screening',
+      lowestVoltage: null, voltageBelow: null, refusal: 'ReferenceLevelVoltageOutside' });
+  assert.deepEqual(screening.refusal.values, [80]);
+  assert.ok(screening.refusal.ja && screening.refusal.en);
+  const unknown = reference(tube, standard, 'knee-lat').entrance.reference;
+  assert.deepEqual([unknown.refusal.code, unknown.japanese, unknown.level_mGy], ['ReferenceExamUnknown', null, null]);
+  // No examination, or no entrance dose to set against one: nothing compared.
+  for (const [c, setting] of [[tube, { ...standard, exam: '' }], [tube, standard], [soft, { ...standard, exam: 'chest-pa' }],
+    [tube, { ...standard, field: 40, exam: 'chest-pa' }]])
+    assert.equal('reference' in core.dose(core.computeBeam(c), setting).entrance, false, JSON.stringify([c.kv, setting]));
+  assert.throws(() => core.dose(core.computeBeam(tube), { ...standard, exam: 3 }), TypeError);
+});
+
+// kivora-calc's --exam: the entrance's ReferenceLevel, its level, ratio and above or its refusal.
+const calcReference = (name, exam, c, setting, language = 'en') => {
+  const report = runCalc([...conditionArgs(c), ...doseArgs(setting), '--exam', exam], language);
+  assert.ok(report.entrance.ReferenceLevel, `${name}: the calculator gives no ReferenceLevel`);
+  return report.entrance.ReferenceLevel;
+};
+
+await check('through the boundary: the calculator\'s --exam level, ratio and above, to the bit', async () => {
+  const core = await loadCore();
+  for (const [name, exam, c, setting] of examined) {
+    const r = core.dose(core.computeBeam(c), { ...setting, exam }).entrance.reference;
+    const expected = calcReference(name, exam, c, setting);
+    assert.equal(r.exam, expected.Exam, name);
+    if (expected.code) {
+      assert.deepEqual([r.refusal?.code, r.refusal?.en], [expected.code, expected.text], name);
+      assert.equal(r.refusal.ja, calcReference(name, exam, c, setting, 'ja').text, name);
+    } else {
+      assert.deepEqual([r.level_mGy, r.ratio, r.above], [expected.Level_mGy, expected.Ratio, expected.Above], name);
+    }
+  }
+});
+
 const { browser, open, errors } = await openBrowser();
 
 const boxes = [['dose-mas', 'mas'], ['dose-distance', 'distance'], ['dose-fsd', 'focusSkinDistance'], ['dose-field', 'field']];
@@ -129,7 +212,7 @@ async function doseTab(conditions, setting, lang = 'en') {
 // The figures of the tab by their keys, unrounded.
 const shown = (page) => page.$$eval('#dose-panel [data-quantity]', (spans) =>
   Object.fromEntries(spans.map((s) => [s.dataset.quantity, s.dataset.value === undefined ? null : Number(s.dataset.value)])));
-const lines = (page) => page.$$eval('.dose-line', (ps) => ps.map((p) => ({ text: p.textContent, warning: p.classList.contains('warning'), code: p.dataset.code ?? null })));
+const lines = (page) => page.$$eval('#dose-output, #dose-entrance', (ps) => ps.map((p) => ({ text: p.textContent, warning: p.classList.contains('warning'), code: p.dataset.code ?? null })));
 
 // The words around the figures are the desktop's; the figures as it writes them.
 function assertLines(seen, report) {
@@ -238,6 +321,84 @@ await check('boxes that hold no number they take say what they take; the core ju
   assert.equal(entrance.text, `Entrance surface air kerma (ESAK): ${await textOf(page, '#status')}`);
 });
 
+const referenceLine = (page) => page.$eval('#dose-reference', (p) => ({
+  hidden: p.hidden, text: p.textContent, warning: p.classList.contains('warning'), code: p.dataset.code ?? null,
+  above: p.dataset.above ?? null,
+}));
+
+await check('the tab: the examination chosen sets the entrance dose against its level, in either language', async () => {
+  const core = await loadCore();
+  const [, , c, setting] = examined[1];
+  const page = await doseTab(c, setting, 'ja');
+  const before = await query(page);
+  const options = () => page.$$eval('#dose-exam option', (list) => list.map((o) => [o.value, o.textContent]));
+  assert.deepEqual(await options(), [['', 'なし'], ...core.referenceExams().map((e) => [e.exam, e.japanese])]);
+  assert.equal((await referenceLine(page)).hidden, true);
+  // Each examination's line is the boundary's level and ratio, in the words the desktop uses.
+  const wordings = [
+    ['chest-pa', 'ja', (r) => `診断参考レベル（2020）胸部正面（100 kV 以上） 0.3 mGy：ESAK はその ${r.ratio.toFixed(2)} 倍（下回る）`],
+    ['lumbar-ap', 'ja', (r) => `診断参考レベル（2020）腰椎正面 3.5 mGy：ESAK はその ${r.ratio.toFixed(2)} 倍（下回る）`],
+    ['lumbar-ap', 'en', (r) => `Reference level (Japan 2020), lumbar spine AP: 3.5 mGy — the ESAK is ${r.ratio.toFixed(2)} × it (below)`],
+    ['thoracic-ap', 'en', (r) => `Reference level (Japan 2020), thoracic spine AP: 3 mGy — the ESAK is ${r.ratio.toFixed(2)} × it (below)`],
+    ['chest-pa', 'en', (r) => `Reference level (Japan 2020), chest PA (100 kV and above): 0.3 mGy — the ESAK is ${r.ratio.toFixed(2)} × it (below)`],
+  ];
+  for (const [exam, lang, wording] of wordings) {
+    if (lang !== await page.$eval('#lang', (s) => s.value)) await page.select('#lang', lang);
+    await page.select('#dose-exam', exam);
+    const r = core.dose(core.computeBeam(c), { ...setting, exam }).entrance.reference;
+    assert.deepEqual(await referenceLine(page), { hidden: false, text: wording(r), warning: false, code: null, above: 'false' }, `${exam}, ${lang}`);
+    const figures = await shown(page);
+    assert.deepEqual([figures.Level_mGy, figures.Ratio], [r.level_mGy, r.ratio], exam);
+  }
+  // The language changes the names, not the choice.
+  assert.equal(await page.$eval('#dose-exam', (s) => s.value), 'chest-pa');
+  assert.deepEqual((await options()).slice(0, 2), [['', 'None'], ['chest-pa', 'Chest PA']]);
+  // Over the level: above, and below 100 kV the chest's other level.
+  await type(page, '#kv-box', '90');
+  await retype(page, '#dose-mas', '50');
+  const over = core.dose(core.computeBeam({ ...c, kv: 90 }), { ...setting, mas: 50, exam: 'chest-pa' }).entrance.reference;
+  assert.ok(over.above && over.ratio > 1, String(over.ratio));
+  assert.deepEqual(await referenceLine(page), { hidden: false, warning: false, code: null, above: 'true',
+    text: `Reference level (Japan 2020), chest PA (below 100 kV): 0.4 mGy — the ESAK is ${over.ratio.toFixed(2)} × it (above)` });
+  await page.select('#lang', 'ja');
+  assert.equal((await referenceLine(page)).text, `診断参考レベル（2020）胸部正面（100 kV 未満） 0.4 mGy：ESAK はその ${over.ratio.toFixed(2)} 倍（上回る）`);
+  // A level set for other voltages only: the core's words.
+  await page.select('#dose-exam', 'chest-screening');
+  const refused = core.dose(core.computeBeam({ ...c, kv: 90 }), { ...setting, mas: 50, exam: 'chest-screening' }).entrance.reference.refusal;
+  assert.deepEqual(await referenceLine(page), { hidden: false, warning: true, code: 'ReferenceLevelVoltageOutside', above: null,
+    text: `診断参考レベル（2020）検診胸部正面：${refused.ja}` });
+  await page.select('#lang', 'en');
+  assert.equal((await referenceLine(page)).text, `Reference level (Japan 2020), chest PA, screening: ${refused.en}`);
+  // No entrance dose, no comparison: a field the core refuses, a box that holds no number.
+  for (const field of ['40', '1,5']) {
+    await retype(page, '#dose-field', field);
+    assert.equal((await referenceLine(page)).hidden, true, field);
+  }
+  await retype(page, '#dose-field', String(setting.field));
+  assert.equal((await referenceLine(page)).hidden, false);
+  await page.select('#dose-exam', '');
+  assert.equal((await referenceLine(page)).hidden, true);
+  // The tab's settings stay out of the link, the examination with them.
+  const after = await query(page);
+  assert.equal('exam' in after, false);
+  assert.deepEqual({ ...after, kv: undefined, lang: undefined }, { ...before, kv: undefined, lang: undefined });
+});
+
+await check('the tab against the calculator: its --exam level and ratio on the page', async () => {
+  for (const [name, exam, c, setting] of [examined[2], examined[3]]) {
+    const page = await doseTab(c, setting);
+    await page.select('#dose-exam', exam);
+    const expected = calcReference(name, exam, c, setting);
+    const seen = await referenceLine(page);
+    if (expected.code) {
+      assert.deepEqual([seen.code, seen.text], [expected.code, `Reference level (Japan 2020), chest PA, screening: ${expected.text}`], name);
+    } else {
+      const figures = await shown(page);
+      assert.deepEqual([figures.Level_mGy, figures.Ratio, seen.above], [expected.Level_mGy, expected.Ratio, String(expected.Above)], name);
+    }
+  }
+});
+
 await check('under a finger the boxes are finger-sized', async () => {
   const page = await open('?lang=en', { viewport: viewports.phone });
   await page.click('#dose-tab');
@@ -250,7 +411,10 @@ for (const [name, viewport] of Object.entries(viewports)) {
     for (const lang of ['ja', 'en']) {
       const page = await open(`?kv=85&waveform=3&pin=60,12,2.5,0,0,1&pin=100,12,2.5,2,0.1,2&pin=150,20,3,10,1,1&lang=${lang}`, { viewport });
       await page.click('#dose-tab');
-      for (const state of ['figures', 'refusals']) {
+      // The longest lines: a level with its voltages, then a level refused in the core's words.
+      for (const state of ['figures', 'refused level', 'refusals']) {
+        if (state === 'figures') await page.select('#dose-exam', 'chest-pa');
+        if (state === 'refused level') await page.select('#dose-exam', 'chest-screening');
         if (state === 'refusals') {
           await retype(page, '#dose-distance', 'x');
           await retype(page, '#dose-field', '0.5');

@@ -72,8 +72,37 @@ export interface TypicalTube { constant: number; kv: number; output: number; }
 
 // One exposure of a beam: its mAs, the distance from the focus (cm) the air kerma is given at,
 // and the radiograph whose entrance surface air kerma is given: the focus–skin distance (cm) and
-// the side (cm) of the square field at the skin.
-export interface DoseSetting { mas: number; distance: number; focusSkinDistance: number; field: number; }
+// the side (cm) of the square field at the skin; and the examination, if any, whose reference
+// level the entrance dose is set against (a ReferenceExam's short name; empty for none).
+export interface DoseSetting { mas: number; distance: number; focusSkinDistance: number; field: number; exam?: string; }
+// An examination that has a diagnostic reference level (Japan, 2020): its short name as
+// kivora-calc's --exam takes it ("lumbar-ap"), and its names.
+export interface ReferenceExam { exam: string; japanese: string; english: string; }
+// Where an entrance surface air kerma lies against the reference level of an examination: the
+// level that applies at the beam's tube voltage (mGy, as kivora-calc's "Level_mGy"), the ESAK over
+// it ("Ratio"), whether strictly above it ("Above"), and the voltages the level is set for (from
+// lowestVoltage, 0 for any, to below voltageBelow, null for any). Or why there is none (an
+// examination the table does not name, or none at the beam's voltage): then those are null. The
+// names are the examination's whenever the table has it.
+export type ReferenceComparison = {
+  exam: string;
+  japanese: string | null;
+  english: string | null;
+} & ({
+  refusal: null;
+  level_mGy: number;
+  ratio: number;
+  above: boolean;
+  lowestVoltage: number;
+  voltageBelow: number | null;
+} | {
+  refusal: CoreMessage;
+  level_mGy: null;
+  ratio: null;
+  above: null;
+  lowestVoltage: null;
+  voltageBelow: null;
+});
 // The air kerma, exposure and dose to water at the distance, under kivora-calc's JSON keys (its
 // "output").
 export interface BeamDose { AirKerma_Gy: number; Exposure_C_per_kg: number; WaterDose_Gy: number; }
@@ -85,6 +114,7 @@ export interface EntranceDose {
   IncidentAirKerma_mGy: number | null;
   BackscatterFactor: number | null; // of a water phantom
   EntranceSurfaceAirKerma_mGy: number | null;
+  reference?: ReferenceComparison; // with an examination set and an entrance dose, only
 }
 // What the typical tube gives a beam for one exposure; output is null for a beam not computed or
 // an mAs or distance not above 0.
@@ -125,6 +155,7 @@ export interface Core {
   // The typical tube's dose for the beam (computed again from its conditions); null without a
   // typical tube.
   dose(beam: Beam, setting: DoseSetting): Dose | null;
+  referenceExams(): ReferenceExam[]; // in the table's order
   attenuation(c: Conditions): AttenuationCurve;
   // The readings against the tube's beam (its added aluminium unused); blank rows are skipped,
   // rows counted from 1 in the order given.
@@ -164,6 +195,7 @@ interface CoreModule extends LoadableModule {
   typicalTube(): TypicalTube | null;
   typicalOutput(airKermaPerMas: number): number;
   dose(c: Conditions, setting: DoseSetting): Dose | null;
+  referenceExams(): ReferenceExam[];
   attenuation(c: Conditions): AttenuationCurve;
   evaluateReadings(tube: Conditions, rows: TransmissionRow[]): ReadingsEvaluation;
 }
@@ -195,6 +227,8 @@ function checkDoseSetting(setting: DoseSetting): DoseSetting {
   for (const field of doseFields)
     if (typeof setting[field] !== 'number' || Number.isNaN(setting[field]))
       throw new RangeError(`${field} is not a number: ${String(setting[field])}`);
+  if (setting.exam !== undefined && typeof setting.exam !== 'string')
+    throw new TypeError(`exam is not a text: ${String(setting.exam)}`);
   return setting;
 }
 
@@ -224,6 +258,7 @@ export async function createCore(factory: CoreModuleFactory, files: CoreDataFile
   const m = await instantiateCore<CoreModule>(factory, files, wasmBinary);
 
   const qualities = m.qualities();
+  const exams = m.referenceExams();
   return {
     computeBeam: (c) => m.computeBeam(checkConditions(c)),
     relativeOutput: (beam, reference) =>
@@ -248,6 +283,7 @@ export async function createCore(factory: CoreModuleFactory, files: CoreDataFile
     },
     typicalOutput: (beam) => m.typicalOutput(beam.airKermaPerMas),
     dose: (beam, setting) => m.dose(checkConditions(beam.computed), checkDoseSetting(setting)),
+    referenceExams: () => exams.map((row) => ({ ...row })),
     attenuation: (c) => m.attenuation(checkConditions(c)),
     evaluateReadings: (tube, rows) => {
       for (const row of rows)

@@ -1,15 +1,18 @@
 // The live beam's dose to the patient, as the desktop explorer's "出力と線量" tab gives it: the
 // typical tube's air kerma, exposure and dose to water for an mAs at a distance from the focus,
-// and the entrance surface air kerma of a radiograph at a focus–skin distance and field side.
-// Every number is the core's; the panel computes nothing while it is hidden. Each figure keeps
-// its unrounded number in data-value, under the calculator's JSON key in data-quantity.
-import type { Beam, Core, CoreMessage, DoseSetting, Language } from '../core/api';
+// and the entrance surface air kerma of a radiograph at a focus–skin distance and field side,
+// set against the diagnostic reference level of the examination chosen, if any. Every number is
+// the core's; the panel computes nothing while it is hidden. Each figure keeps its unrounded
+// number in data-value, under the calculator's JSON key in data-quantity.
+import type { Beam, Core, CoreMessage, DoseSetting, Language, ReferenceComparison } from '../core/api';
 import type { Cell, FigureFormat } from './figures';
 import { shortest, worded } from './names';
 import { text, type TextKey } from './texts';
 
+type Box = Exclude<keyof DoseSetting, 'exam'>;
+
 interface Entry {
-  key: keyof DoseSetting;
+  key: Box;
   id: string;
   initial: number;
   low: number;
@@ -30,8 +33,8 @@ const entries: readonly Entry[] = [
 ];
 
 // What each line is computed from.
-const outputNeeds: readonly (keyof DoseSetting)[] = ['mas', 'distance'];
-const entranceNeeds: readonly (keyof DoseSetting)[] = ['mas', 'focusSkinDistance', 'field'];
+const outputNeeds: readonly Box[] = ['mas', 'distance'];
+const entranceNeeds: readonly Box[] = ['mas', 'focusSkinDistance', 'field'];
 
 interface Figure {
   quantity: string;
@@ -40,25 +43,41 @@ interface Figure {
 
 const byId = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
 
+// The examination as the reference line names it, with the voltages its level is set for when
+// it is set for some only: "腰椎正面", "chest PA (below 100 kV)". In English it stands inside a
+// sentence, so it starts in lower case.
+function examName(lang: Language, reference: ReferenceComparison): string {
+  const name = (lang === 'ja' ? reference.japanese : reference.english) ?? reference.exam;
+  const voltages = reference.refusal ? '' : [
+    reference.lowestVoltage > 0 ? text(lang, 'referenceFrom', shortest(reference.lowestVoltage)) : '',
+    reference.voltageBelow !== null ? text(lang, 'referenceUnder', shortest(reference.voltageBelow)) : '',
+  ].join('');
+  return (lang === 'en' ? name.charAt(0).toLowerCase() + name.slice(1) : name) + voltages;
+}
+
 export class DosePanel {
   private beam: Beam | null = null;
   private lang: Language = 'ja';
   private stale = true;
   private readonly shownLines = new Map<HTMLElement, string>();
+  private readonly exam = byId<HTMLSelectElement>('dose-exam');
+  private examsLanguage: Language | null = null;
 
   constructor(private readonly core: Core, private readonly format: FigureFormat,
     private readonly outputLine: HTMLElement, private readonly entranceLine: HTMLElement,
-    private readonly panel: HTMLElement) {
+    private readonly referenceLine: HTMLElement, private readonly panel: HTMLElement) {
     for (const entry of entries) {
       const box = byId<HTMLInputElement>(entry.id);
       box.value = shortest(entry.initial);
       box.addEventListener('input', () => this.redraw());
     }
+    this.exam.addEventListener('change', () => this.redraw());
   }
 
   show(beam: Beam, lang: Language): void {
     this.beam = beam;
     this.lang = lang;
+    if (this.examsLanguage !== lang) this.nameExams(lang);
     this.stale = true;
     if (!this.panel.hidden) this.redraw();
   }
@@ -68,12 +87,21 @@ export class DosePanel {
     if (this.stale) this.redraw();
   }
 
+  // The examinations by their names in the language, the one chosen kept.
+  private nameExams(lang: Language): void {
+    const chosen = this.exam.value;
+    this.exam.replaceChildren(new Option(text(lang, 'none'), ''), ...this.core.referenceExams().map((row) =>
+      new Option(lang === 'ja' ? row.japanese : row.english, row.exam)));
+    this.exam.value = chosen;
+    this.examsLanguage = lang;
+  }
+
   // The boxes as the core reads them. A box that holds no number in its range is marked and named
   // by what it takes; its first value stands in for it, so that the line that does not need it
   // still has its figures.
-  private read(): { setting: DoseSetting; refused: Map<keyof DoseSetting, string> } {
-    const setting = {} as DoseSetting;
-    const refused = new Map<keyof DoseSetting, string>();
+  private read(): { setting: DoseSetting; refused: Map<Box, string> } {
+    const setting: DoseSetting = { mas: 0, distance: 0, focusSkinDistance: 0, field: 0, exam: this.exam.value };
+    const refused = new Map<Box, string>();
     for (const entry of entries) {
       const box = byId<HTMLInputElement>(entry.id);
       const value = this.core.readNumber(box.value.trim());
@@ -90,7 +118,7 @@ export class DosePanel {
     this.stale = false;
     const { setting, refused } = this.read();
     const lang = this.lang;
-    const firstRefused = (needs: readonly (keyof DoseSetting)[]) =>
+    const firstRefused = (needs: readonly Box[]) =>
       needs.map((key) => refused.get(key)).find((said) => said !== undefined);
     // Computed whole even when a box is refused: the line that needs it says why instead.
     const dose = this.core.dose(this.beam, setting);
@@ -112,6 +140,31 @@ export class DosePanel {
       { quantity: 'EntranceSurfaceAirKerma_mGy', cell: this.format.significant(entrance?.EntranceSurfaceAirKerma_mGy) },
       { quantity: 'IncidentAirKerma_mGy', cell: this.format.significant(entrance?.IncidentAirKerma_mGy) },
       { quantity: 'BackscatterFactor', cell: this.format.fixed(entrance?.BackscatterFactor, 3) },
+    ]);
+
+    // Set against a level only when the entrance line shows a dose: with a box refused, the
+    // core's comparison is of the stand-in value.
+    const reference = entranceRefused ? undefined : entrance?.reference;
+    this.referenceLine.hidden = !reference;
+    if (reference) this.compare(reference);
+  }
+
+  // The reference line: the level, and the entrance dose as a multiple of it; or why the
+  // examination has no level for this beam, in the core's words.
+  private compare(reference: ReferenceComparison): void {
+    const lang = this.lang;
+    const line = this.referenceLine;
+    const name = examName(lang, reference);
+    if (reference.refusal) {
+      delete line.dataset.above;
+      this.say(line, text(lang, 'referenceRefused', name, worded(lang, reference.refusal)), reference.refusal);
+      return;
+    }
+    line.dataset.above = String(reference.above);
+    this.fill(line, text(lang, 'referenceLine', '%1', '%2', name, text(lang, reference.above ? 'referenceAbove' : 'referenceBelow')), [
+      // As the source writes it: 0.4, 2.5, 3.
+      { quantity: 'Level_mGy', cell: { text: shortest(reference.level_mGy), value: reference.level_mGy } },
+      { quantity: 'Ratio', cell: this.format.fixed(reference.ratio, 2) },
     ]);
   }
 

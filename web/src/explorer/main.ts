@@ -82,7 +82,8 @@ class Explorer {
     this.measurement = new MeasurementForm(core, (tube, texts) => this.fit(tube, texts), () => this.live.computed);
     this.attenuation = new AttenuationPanel(core, this.format, byId('attenuation-chart'), byId('transmission-readings'),
       byId('readings-result'), byId('attenuation-panel'));
-    this.dose = new DosePanel(core, this.format, byId('dose-output'), byId('dose-entrance'), byId('dose-panel'));
+    this.dose = new DosePanel(core, this.format, byId('dose-output'), byId('dose-entrance'),
+      byId('dose-reference'), byId('dose-panel'));
     this.buildControls();
     this.recomputePins();
     byId('explorer').hidden = false; // first, so that the charts are made at their size

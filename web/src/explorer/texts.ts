@@ -85,6 +85,21 @@ const catalogue = {
     en: 'Incident air kerma: the air kerma measured where the skin will be, with no patient there (the output moved to the focus–skin distance by the inverse square).\n' +
       'Entrance surface air kerma: that with the backscatter from the patient added. The backscatter factor is interpolated in a table for a water phantom by the tube voltage, the first half-value layer and the side of the field.',
   },
+  referenceExam: { ja: '検査', en: 'Examination' },
+  referenceHint: {
+    ja: '診断参考レベル: 標準体格の患者の線量の全国調査での 75 パーセンタイル値。線量の最適化のための目安であり、線量限度ではありません。',
+    en: 'A diagnostic reference level is the 75th percentile of national patient doses for a standard-sized patient: a guide for optimisation — not a dose limit.',
+  },
+  // %1 the level (mGy), %2 the ratio, %3 the examination with its voltages, %4 above or below.
+  referenceLine: {
+    ja: '診断参考レベル（2020）%3 %1 mGy：ESAK はその %2 倍（%4）',
+    en: 'Reference level (Japan 2020), %3: %1 mGy — the ESAK is %2 × it (%4)',
+  },
+  referenceRefused: { ja: '診断参考レベル（2020）%1：%2', en: 'Reference level (Japan 2020), %1: %2' },
+  referenceAbove: { ja: '上回る', en: 'above' },
+  referenceBelow: { ja: '下回る', en: 'below' },
+  referenceFrom: { ja: '（%1 kV 以上）', en: ' (%1 kV and above)' },
+  referenceUnder: { ja: '（%1 kV 未満）', en: ' (below %1 kV)' },
   masRange: { ja: 'mAs は %1～%2 の数値にして下さい', en: 'Make the mAs a number from %1 to %2' },
   doseDistanceRange: { ja: '焦点からの距離は %1～%2 cm の数値にして下さい', en: 'Make the distance from the focus a number from %1 to %2 cm' },
   focusSkinDistanceRange: { ja: '焦点–皮膚間距離は %1～%2 cm の数値にして下さい', en: 'Make the focus–skin distance a number from %1 to %2 cm' },
