@@ -9,6 +9,7 @@
 #include <QChart>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QGroupBox>
@@ -1638,29 +1639,40 @@ void ExplorerTest::dosePanelShowsEveryLineWhole() {
         auto* panel = Find<QWidget>(explorer, "DosePanel");
         Find<QTabWidget>(explorer, "LowerLeftTabs")->setCurrentWidget(panel);
         auto* exams = Find<QComboBox>(explorer, "ReferenceExam");
-        // 80 kV, where the screening chest has no level; 120 kV, where the chest's other level
-        // holds; and a beam the backscatter table does not reach.
-        for (const Typed& typed : {Typed{80, 12, 2.5, 1, 0, 1}, Typed{120, 12, 2.5, 1, 0, 1},
-                                   Typed{100, 12, 1, 0, 0, 1}}) {
-            explorer.SetConditions(Conditions(typed));
-            for (int exam = 0; exam < exams->count(); ++exam) {
-                exams->setCurrentIndex(exam);
-                QCoreApplication::processEvents();
-                const QString where =
-                    locale.name() +
-                    QStringLiteral(" %1 kV %2: ").arg(typed.kv).arg(exams->currentText());
-                for (QWidget* child : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                    if (child->isHidden()) continue;
-                    const QString what =
-                        where + child->objectName() + ' ' + child->metaObject()->className();
-                    QVERIFY2(panel->rect().contains(child->geometry()), qPrintable(what));
-                    const auto* label = qobject_cast<QLabel*>(child);
-                    const int needed = label && label->wordWrap()
-                                           ? label->heightForWidth(label->width())
-                                           : child->minimumSizeHint().height();
-                    QVERIFY2(child->height() >= needed, qPrintable(what));
+        // The typical tube, then one calibrated by a reading, whose line is the longer.
+        for (const bool calibrated : {false, true}) {
+            if (calibrated) {
+                Fit(explorer, {80, 3, "2.9", "4.1", "35", true, "10", "100"});
+                Find<QDialog>(explorer, "MeasurementDialog")->hide();
+                QVERIFY(explorer.Tube().Reading);
+            }
+            // 80 kV, where the screening chest has no level; 120 kV, where the chest's other
+            // level holds; and a beam the backscatter table does not reach.
+            for (const Typed& typed : {Typed{80, 12, 2.5, 1, 0, 1}, Typed{120, 12, 2.5, 1, 0, 1},
+                                       Typed{100, 12, 1, 0, 0, 1}}) {
+                explorer.SetConditions(Conditions(typed));
+                for (int exam = 0; exam < exams->count(); ++exam) {
+                    exams->setCurrentIndex(exam);
+                    QCoreApplication::processEvents();
+                    const QString where =
+                        locale.name() + QStringLiteral(" %1 kV %2%3: ")
+                                            .arg(typed.kv)
+                                            .arg(exams->currentText(),
+                                                 calibrated ? QStringLiteral(", calibrated") : "");
+                    for (QWidget* child :
+                         panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                        if (child->isHidden()) continue;
+                        const QString what =
+                            where + child->objectName() + ' ' + child->metaObject()->className();
+                        QVERIFY2(panel->rect().contains(child->geometry()), qPrintable(what));
+                        const auto* label = qobject_cast<QLabel*>(child);
+                        const int needed = label && label->wordWrap()
+                                               ? label->heightForWidth(label->width())
+                                               : child->minimumSizeHint().height();
+                        QVERIFY2(child->height() >= needed, qPrintable(what));
+                    }
+                    QCOMPARE(explorer.size(), explorer.sizeHint());
                 }
-                QCOMPARE(explorer.size(), explorer.sizeHint());
             }
         }
     }
