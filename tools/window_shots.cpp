@@ -191,9 +191,12 @@ bool ShootExplorer(kivora::ScreenFlow& flow, const QDir& out) {
     kivora::InstallExplorerTranslation(QLocale(QLocale::English, QLocale::UnitedKingdom));
     kivora::BeamExplorer& english = flow.ShowExplorer();
     ShowPinnedBeams(english);
-    // The output tab, whose lines are the longest in English: its ESAK for the live beam.
+    // The output tab, whose lines are the longest in English: its ESAK for the live beam, set
+    // against the chest's reference level, which at 90 kV is the one below 100 kV.
     english.findChild<QTabWidget*>(QStringLiteral("LowerLeftTabs"))
         ->setCurrentWidget(english.findChild<QWidget*>(QStringLiteral("DosePanel")));
+    auto* exams = english.findChild<QComboBox*>(QStringLiteral("ReferenceExam"));
+    exams->setCurrentIndex(exams->findText(QStringLiteral("Chest PA")));
     return SaveExplorer(english, out, QStringLiteral("BeamExplorer-en.png"));
 }
 

@@ -1,5 +1,6 @@
 #include "screens/explorer/BeamExplorer.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -165,10 +166,15 @@ BeamExplorer::BeamExplorer(std::shared_ptr<const CoefficientTable> table, QWidge
     status_->setPalette(warning);
 
     auto* right = new QVBoxLayout;
+    // Above the chart it sets rather than among the controls: the controls' column has no height
+    // to spare, the chart's some.
+    right->addLayout(MakeChartChoice());
     right->addWidget(spectrum_, 1);
     right->addWidget(readout_);
     right->addWidget(figures_);
     right->addWidget(perReferenceFluence);
+    // Under the figures rather than across the window, for the same reason.
+    right->addWidget(status_);
     auto* left = new QVBoxLayout;
     left->addWidget(MakeConditions());
     left->addWidget(MakeComparison());
@@ -195,7 +201,6 @@ BeamExplorer::BeamExplorer(std::shared_ptr<const CoefficientTable> table, QWidge
     columns->addLayout(right, 3);
     auto* whole = new QVBoxLayout(this);
     whole->addLayout(columns, 1);
-    whole->addWidget(status_);
 
     qualityTable_ = new QualityTableDialog(this);
     measurement_ = new MeasurementDialog(this);
@@ -270,22 +275,27 @@ QWidget* BeamExplorer::MakeConditions() {
     return group;
 }
 
-QWidget* BeamExplorer::MakeComparison() {
-    auto* group = new QGroupBox(tr("表示と比較"), this);
-    auto* grid = new QGridLayout(group);
-    quantity_ = new QComboBox(group);
+QLayout* BeamExplorer::MakeChartChoice() {
+    quantity_ = new QComboBox(this);
     quantity_->setObjectName("QuantityChoice");
     for (SpectrumQuantity quantity : kQuantities) quantity_->addItem(QuantityName(quantity));
-    logarithmic_ = new QCheckBox(tr("対数目盛"), group);
+    logarithmic_ = new QCheckBox(tr("対数目盛"), this);
     logarithmic_->setObjectName("LogarithmicAxis");
     connect(quantity_, &QComboBox::currentIndexChanged, this, &BeamExplorer::ShowSpectra);
     connect(logarithmic_, &QCheckBox::toggled, spectrum_, &SpectrumView::SetLogarithmic);
-    QLabel* shown = Caption(tr("グラフ"), group);
+    QLabel* shown = Caption(tr("グラフ"), this);
     shown->setBuddy(quantity_);
-    grid->addWidget(shown, 0, 0);
-    grid->addWidget(quantity_, 0, 1);
-    grid->addWidget(logarithmic_, 0, 2);
+    auto* row = new QHBoxLayout;
+    row->addWidget(shown);
+    row->addWidget(quantity_);
+    row->addWidget(logarithmic_);
+    row->addStretch(1);
+    return row;
+}
 
+QWidget* BeamExplorer::MakeComparison() {
+    auto* group = new QGroupBox(tr("比較"), this);
+    auto* grid = new QGridLayout(group);
     pinButton_ = new QPushButton(tr("このビームを固定"), group);
     pinButton_->setObjectName("PinButton");
     unpinButton_ = new QPushButton(tr("固定を外す"), group);
@@ -306,11 +316,11 @@ QWidget* BeamExplorer::MakeComparison() {
     connect(measurement, &QPushButton::clicked, this, &BeamExplorer::ShowMeasurement);
     connect(pinList_, &QListWidget::currentRowChanged, this,
             [this](int row) { unpinButton_->setEnabled(row >= 0); });
-    grid->addWidget(pinButton_, 1, 0, 1, 2);
-    grid->addWidget(copy, 1, 2);
-    grid->addWidget(pinList_, 2, 0, 1, 3);
-    grid->addWidget(unpinButton_, 3, 0, 1, 2);
-    grid->addWidget(measurement, 3, 2);
+    grid->addWidget(pinButton_, 0, 0, 1, 2);
+    grid->addWidget(copy, 0, 2);
+    grid->addWidget(pinList_, 1, 0, 1, 3);
+    grid->addWidget(unpinButton_, 2, 0, 1, 2);
+    grid->addWidget(measurement, 2, 2);
     return group;
 }
 
@@ -385,6 +395,26 @@ QWidget* BeamExplorer::MakeDosePanel() {
     };
     doseLine_ = line("DoseLine");
     entranceLine_ = line("EntranceLine");
+    referenceLine_ = line("ReferenceLine");
+    referenceLine_->hide();
+    exams_ = new QComboBox(panel);
+    exams_->setObjectName("ReferenceExam");
+    // None, then ReferenceExams() in their order.
+    exams_->addItem(tr("なし"));
+    for (const ReferenceLevel* exam : ReferenceExams()) exams_->addItem(ReferenceName(*exam));
+    // The row has room for a short name; a long one is written whole in the line under the ESAK
+    // and in the list.
+    exams_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    exams_->setMinimumContentsLength(4);
+    exams_->view()->setMinimumWidth(exams_->view()->sizeHintForColumn(0) +
+                                    2 * exams_->view()->frameWidth());
+    connect(exams_, &QComboBox::currentIndexChanged, this, &BeamExplorer::ShowDose);
+    const QString level = tr(
+        "日本の診断参考レベル（2020年版、J-RIME）の一般撮影の値との比較。診断参考レベルは標準体格"
+        "の患者の入射表面線量（後方散乱を含む）の全国調査の 75 パーセンタイル値で、施設の線量を"
+        "最適化する目安です。線量限度ではなく、個々の患者の線量を判定するものでもありません。");
+    exams_->setToolTip(tr("比べる検査") + '\n' + level);
+    referenceLine_->setToolTip(level);
     entranceLine_->setToolTip(
         tr("入射空気カーマ: 患者のいないときに皮膚の位置で測る空気カーマ（出力を焦点–皮膚間距離へ"
            "逆二乗で換算）。\n入射表面空気カーマ: それに患者からの後方散乱を加えたもの。後方散乱"
@@ -402,17 +432,20 @@ QWidget* BeamExplorer::MakeDosePanel() {
     radiograph->addWidget(focusSkin_);
     radiograph->addWidget(field);
     radiograph->addWidget(field_);
-    radiograph->addStretch(1);
+    radiograph->addWidget(exams_, 1);
     auto* layout = new QVBoxLayout(panel);
-    // Narrower margins above and below leave the two lines of the ESAK their room.
+    // Narrower margins and spacing leave the two lines of the ESAK and the two of the reference
+    // level their room: the tab has the height the conditions leave it.
     const QMargins margins = layout->contentsMargins();
     layout->setContentsMargins(margins.left(), margins.top() / 2, margins.right(),
                                margins.bottom() / 2);
+    layout->setSpacing(2);
     layout->addWidget(tubeLabel_);
     layout->addLayout(exposure);
     layout->addWidget(doseLine_);
     layout->addLayout(radiograph);
     layout->addWidget(entranceLine_);
+    layout->addWidget(referenceLine_);
     layout->addStretch(1);
     return panel;
 }
@@ -756,6 +789,11 @@ void BeamExplorer::ShowDose() {
         tr("ライブ: 空気カーマ %1 Gy、照射線量 %2 C/kg、水吸収線量 %3 Gy（設定の mAs・距離）")
             .arg(dose.value(0), dose.value(1), dose.value(2)));
     entranceLine_->setText(EntranceText(live_, setting));
+    const int exam = exams_->currentIndex() - 1;
+    const QString reference =
+        ReferenceText(live_, setting, exam >= 0 ? ReferenceExams()[exam] : nullptr);
+    referenceLine_->setText(reference);
+    referenceLine_->setVisible(!reference.isEmpty());
 }
 
 void BeamExplorer::ShowPins() {
@@ -799,6 +837,8 @@ void BeamExplorer::CopyFigures() {
     QApplication::clipboard()->setText(FiguresTsv(titles, Columns()));
 }
 
-QSize BeamExplorer::sizeHint() const { return {1280, 700}; }
+// Wide enough for three pinned beams' figures; high enough for every line of the output tab,
+// whose height is what the conditions leave it.
+QSize BeamExplorer::sizeHint() const { return {1280, 744}; }
 
 }  // namespace kivora

@@ -22,6 +22,7 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
+class QLayout;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
@@ -106,6 +107,7 @@ class BeamExplorer : public QWidget {
     };
 
     QWidget* MakeConditions();
+    QLayout* MakeChartChoice();
     QWidget* MakeComparison();
     QWidget* MakeQualityComparison();
     QWidget* MakeDosePanel();
@@ -172,6 +174,8 @@ class BeamExplorer : public QWidget {
     QDoubleSpinBox* focusSkin_ = nullptr;
     QDoubleSpinBox* field_ = nullptr;
     QLabel* entranceLine_ = nullptr;
+    QComboBox* exams_ = nullptr;  // the examination whose reference level the ESAK is set against
+    QLabel* referenceLine_ = nullptr;
     AttenuationPanel* attenuation_ = nullptr;
 };
 

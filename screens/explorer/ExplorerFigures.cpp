@@ -39,14 +39,17 @@ QString Fixed(double value, int decimals) {
     return QString::number(value, 'f', decimals);
 }
 
-// Three significant figures written out, never in powers of ten: mGy as a dosimeter shows them.
-QString Significant(double value) {
+// Significant figures written out, never in powers of ten: mGy as a dosimeter shows them, to
+// three.
+QString Significant(double value, int figures = 3) {
     if (!(value > 0) || !std::isfinite(value)) return kDash;
-    int decimals = std::max(0, 2 - int(std::floor(std::log10(value))));
-    // 0.9996 rounds up to 1.000: one place fewer keeps three figures.
-    if (decimals > 0 && Rounded(value, decimals) >= std::pow(10.0, 3 - decimals)) --decimals;
+    int decimals = std::max(0, figures - 1 - int(std::floor(std::log10(value))));
+    // 0.9996 rounds up to 1.000: one place fewer keeps the figures.
+    if (decimals > 0 && Rounded(value, decimals) >= std::pow(10.0, figures - decimals)) --decimals;
     return QString::number(value, 'f', decimals);
 }
+
+constexpr double MilliGrayPerGray = 1000;
 
 // The difference of two figures as shown: both rounded first, so that the column agrees with the
 // columns beside it.
@@ -173,13 +176,41 @@ QString EntranceText(const BeamSnapshot& beam, const DoseSetting& dose) {
         EntranceAt(dose.Tube, beam, dose.Mas, dose.FocusSkinDistance, dose.Field);
     if (entrance.Refusal)
         return Texts::tr("入射表面空気カーマ ESAK: %1").arg(WarningText(*entrance.Refusal));
-    constexpr double MilliGrayPerGray = 1000;
     return Texts::tr(
                "入射表面空気カーマ ESAK %1 mGy（入射空気カーマ %2 mGy × 後方散乱係数 %3、"
                "水ファントム）")
         .arg(Significant(entrance.EntranceSurfaceAirKerma * MilliGrayPerGray),
              Significant(entrance.IncidentAirKerma * MilliGrayPerGray),
              QString::number(entrance.Backscatter, 'f', 3));
+}
+
+QString ReferenceName(const ReferenceLevel& level) {
+    const std::string_view name =
+        ExplorerLanguage() == Language::Japanese ? level.Japanese : level.English;
+    return QString::fromUtf8(name.data(), qsizetype(name.size()));
+}
+
+QString ReferenceText(const BeamSnapshot& beam, const DoseSetting& dose,
+                      const ReferenceLevel* exam) {
+    if (!exam) return {};
+    const EntranceDose entrance =
+        EntranceAt(dose.Tube, beam, dose.Mas, dose.FocusSkinDistance, dose.Field);
+    if (entrance.Refusal) return {};
+    const ReferenceJudgement judged = JudgeAgainstReferenceLevel(
+        exam->Exam, beam.Computed.Conditions.TubeVoltage, entrance.EntranceSurfaceAirKerma);
+    if (judged.Refusal)
+        return Texts::tr("診断参考レベル（2020）%1：%2")
+            .arg(ReferenceName(*exam), WarningText(*judged.Refusal));
+    const ReferenceLevel& level = *judged.Level;
+    QString name = ReferenceName(level);
+    // A level set for a range of voltages says which: the chest's changes at 100 kV.
+    if (std::isfinite(level.VoltageBelow))
+        name = Texts::tr("%1（%2 kV 未満）").arg(name, Shortest(level.VoltageBelow));
+    else if (level.LowestVoltage > 0)
+        name = Texts::tr("%1（%2 kV 以上）").arg(name, Shortest(level.LowestVoltage));
+    return Texts::tr("診断参考レベル（2020）%1 %2 mGy：ESAK はその %3 倍（%4）")
+        .arg(name, Shortest(level.Level * MilliGrayPerGray), Significant(judged.Ratio, 2),
+             judged.Above ? Texts::tr("上回る") : Texts::tr("下回る"));
 }
 
 QStringList DifferenceTexts(const BeamSnapshot& live, const BeamSnapshot& pin,

@@ -11,6 +11,7 @@
 #include "core/EntranceSurface.h"
 #include "core/HvlMatch.h"
 #include "core/MeasuredBeam.h"
+#include "core/ReferenceLevels.h"
 #include "core/ReferenceQualities.h"
 #include "core/TubeOutput.h"
 
@@ -85,6 +86,18 @@ QStringList DoseTexts(const BeamSnapshot& beam, const DoseSetting& dose);
 // distance and field, in one line: ESAK and the incident air kerma in mGy to three significant
 // figures, and the backscatter factor to 0.001; or, when EntranceAt refuses, why.
 QString EntranceText(const BeamSnapshot& beam, const DoseSetting& dose);
+
+// The examination's name in the explorer's language, as the source or this program gives it.
+QString ReferenceName(const ReferenceLevel& level);
+
+// Where the entrance surface air kerma of EntranceText lies against the diagnostic reference level
+// of `exam` (one of ReferenceExams(); null: none chosen) at the beam's tube voltage, in one line:
+// the level in mGy as the source writes it, with the voltages it is set for when it has any, and
+// the ESAK over it to two significant figures, above it or below. When the examination has no
+// level at that voltage, the core's message. Empty with no examination, and when the ESAK is
+// refused: the ESAK's own line says why.
+QString ReferenceText(const BeamSnapshot& beam, const DoseSetting& dose,
+                      const ReferenceLevel* exam);
 
 // live − pin for the energies, half-value layers and homogeneity coefficient, and for their
 // outputs per mAs relative to `reference` (pin 1), as differences of the values shown (signed, to

@@ -9,6 +9,7 @@
 #include <QChart>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QGroupBox>
@@ -42,6 +43,7 @@
 #include "core/EntranceSurface.h"
 #include "core/MessageCatalogue.h"
 #include "core/NumberText.h"
+#include "core/ReferenceLevels.h"
 #include "screens/explorer/BeamExplorer.h"
 #include "screens/explorer/ExplorerFigures.h"
 #include "screens/explorer/ExplorerTranslation.h"
@@ -197,16 +199,16 @@ bool HasJapanese(const QString& text) {
     return japanese.match(text).hasMatch();
 }
 
-// `shown` is `value` written out to three significant figures (more only in whole numbers of
-// four digits or more), within half of its last place.
-bool ToThreeFigures(const QString& shown, double value) {
+// `shown` is `value` written out to `figures` significant figures (more only in whole numbers
+// longer than that), within half of its last place.
+bool ToFigures(const QString& shown, double value, int figures = 3) {
     static const QRegularExpression plain(QStringLiteral("^[0-9]+(\\.[0-9]+)?$"));
     if (!plain.match(shown).hasMatch()) return false;
     const int decimals = shown.contains('.') ? int(shown.size() - shown.indexOf('.') - 1) : 0;
-    QString figures = shown;
-    figures.remove('.');
-    while (figures.startsWith('0')) figures.remove(0, 1);
-    if (figures.size() != 3 && !(decimals == 0 && figures.size() > 3)) return false;
+    QString digits = shown;
+    digits.remove('.');
+    while (digits.startsWith('0')) digits.remove(0, 1);
+    if (digits.size() != figures && !(decimals == 0 && digits.size() > figures)) return false;
     return std::abs(shown.toDouble() - value) <= 0.5 * std::pow(10.0, -decimals) * (1 + 1e-9);
 }
 
@@ -217,6 +219,13 @@ QStringList NumbersIn(const QString& text) {
     for (const QRegularExpressionMatch& match : number.globalMatch(text))
         numbers << match.captured();
     return numbers;
+}
+
+// The examination offered by its short name.
+const ReferenceLevel* Exam(const QString& name) {
+    for (const ReferenceLevel* exam : ReferenceExams())
+        if (exam->Exam == name.toStdString()) return exam;
+    qFatal("no examination %s", qPrintable(name));
 }
 
 // Stands in for the save dialog: answers with `answer`, keeps the warnings.
@@ -284,6 +293,10 @@ class ExplorerTest : public QObject {
     void refusedEntranceSaysWhy_data();
     void refusedEntranceSaysWhy();
     void entranceBoxesChangeTheLine();
+    void referenceTextIsTheCores_data();
+    void referenceTextIsTheCores();
+    void referenceTextSaysWhyOrNothing();
+    void examinationChoiceChangesTheLine();
     void dosePanelShowsEveryLineWhole();
 
   private:
@@ -1128,6 +1141,8 @@ void ExplorerTest::englishShowsNoJapanese() {
     BeamExplorer explorer(table_);
     QCOMPARE(explorer.windowTitle(), "Beam explorer");
     explorer.SetReferenceQualities(Qualities());
+    Find<QComboBox>(explorer, "ReferenceExam")->setCurrentIndex(1);  // the chest's level
+    const QString reference = Find<QLabel>(explorer, "ReferenceLine")->text();
     explorer.SetConditions(Conditions({80, 12, 2.5, 1, 0, 3}));
     explorer.PinLive();
     ChooseQuality(explorer, 5);
@@ -1145,7 +1160,7 @@ void ExplorerTest::englishShowsNoJapanese() {
     QVERIFY(!Find<QLabel>(explorer, "Status")->text().isEmpty());
     Find<SpectrumView>(explorer, "SpectrumChart")->PointAt(50);
 
-    QStringList texts{explorer.windowTitle(), unreachable};
+    QStringList texts{explorer.windowTitle(), unreachable, reference};
     for (const QWidget* widget : explorer.findChildren<QWidget*>()) {
         texts << widget->toolTip() << widget->whatsThis() << widget->accessibleName();
         if (auto* label = qobject_cast<const QLabel*>(widget)) texts << label->text();
@@ -1194,6 +1209,8 @@ void ExplorerTest::englishShowsNoJapanese() {
         QVERIFY2(texts.contains(english), english);
     QVERIFY(texts.indexOf(QRegularExpression("^Pin 2: RQR5 70 kV Constant potential .*")) >= 0);
     QVERIFY(texts.indexOf(QRegularExpression("^RQR2: The first half-value layer is below .*")) >=
+            0);
+    QVERIFY(texts.indexOf(QRegularExpression("^Reference level \\(Japan 2020\\), Chest PA .*")) >=
             0);
 
     // Back in Japanese, a new explorer speaks it again.
@@ -1350,8 +1367,8 @@ void ExplorerTest::entranceTextIsTheCores() {
     const QString japanese = EntranceText(beam, setting);
     const QStringList numbers = NumbersIn(japanese);
     QCOMPARE(numbers.size(), 3);
-    QVERIFY2(ToThreeFigures(numbers[0], core.EntranceSurfaceAirKerma * 1000), qPrintable(japanese));
-    QVERIFY2(ToThreeFigures(numbers[1], core.IncidentAirKerma * 1000), qPrintable(japanese));
+    QVERIFY2(ToFigures(numbers[0], core.EntranceSurfaceAirKerma * 1000), qPrintable(japanese));
+    QVERIFY2(ToFigures(numbers[1], core.IncidentAirKerma * 1000), qPrintable(japanese));
     QCOMPARE(numbers[2], QString::number(core.Backscatter, 'f', 3));
     for (const QString& kerma : {numbers[0], numbers[1]})
         QVERIFY2(japanese.contains(kerma + " mGy"), qPrintable(japanese));
@@ -1447,8 +1464,170 @@ void ExplorerTest::entranceBoxesChangeTheLine() {
     QVERIFY2(line().endsWith(Ja(*refused.Refusal)), qPrintable(line()));
 }
 
+// The reference level's line for an ESAK the core computes: the level as the source writes it,
+// with the voltages it is set for when the examination's level depends on them, the ESAK over it
+// to two significant figures as the core judges it, above or below; the same in English. The
+// chest's level is chosen by the beam's voltage on either side of 100 kV.
+void ExplorerTest::referenceTextIsTheCores_data() {
+    QTest::addColumn<QString>("exam");
+    QTest::addColumn<Typed>("typed");
+    QTest::addColumn<double>("mas");
+    QTest::addColumn<QString>("level");  // mGy
+    QTest::addColumn<QString>("japanese");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<bool>("above");
+    const Typed chest90{90, 12, 2.5, 1, 0, 1};
+    const Typed chest120{120, 12, 2.5, 1, 0.1, 1};
+    const Typed lumbar{80, 12, 2.5, 1, 0, 3};
+    QTest::newRow("chest PA at 90 kV, 1 mAs: below 0.4 mGy")
+        << "chest-pa" << chest90 << 1.0 << "0.4"
+        << "胸部正面（100 kV 未満）"
+        << "Chest PA (below 100 kV)" << false;
+    QTest::newRow("chest PA at 90 kV, 10 mAs: above 0.4 mGy")
+        << "chest-pa" << chest90 << 10.0 << "0.4"
+        << "胸部正面（100 kV 未満）"
+        << "Chest PA (below 100 kV)" << true;
+    QTest::newRow("chest PA at 120 kV, 1 mAs: below 0.3 mGy")
+        << "chest-pa" << chest120 << 1.0 << "0.3"
+        << "胸部正面（100 kV 以上）"
+        << "Chest PA (100 kV and above)" << false;
+    QTest::newRow("chest PA at 120 kV, 10 mAs: above 0.3 mGy")
+        << "chest-pa" << chest120 << 10.0 << "0.3"
+        << "胸部正面（100 kV 以上）"
+        << "Chest PA (100 kV and above)" << true;
+    QTest::newRow("screening chest at 120 kV, its only level")
+        << "chest-screening" << chest120 << 5.0 << "0.2"
+        << "検診胸部正面（100 kV 以上）"
+        << "Chest PA, screening (100 kV and above)" << true;
+    QTest::newRow("lumbar spine lateral, single-phase, 40 mAs: below 9 mGy")
+        << "lumbar-lat" << lumbar << 40.0 << "9"
+        << "腰椎側面"
+        << "Lumbar spine lateral" << false;
+    QTest::newRow("lumbar spine lateral, single-phase, 400 mAs: above 9 mGy")
+        << "lumbar-lat" << lumbar << 400.0 << "9"
+        << "腰椎側面"
+        << "Lumbar spine lateral" << true;
+    QTest::newRow("lumbar spine AP, a level with a decimal")
+        << "lumbar-ap" << lumbar << 20.0 << "3.5"
+        << "腰椎正面"
+        << "Lumbar spine AP" << false;
+    QTest::newRow("a child's chest, a tenth of the ESAK of a small one")
+        << "child-chest" << Typed{70, 12, 2.5, 1, 0, 1} << 0.1 << "0.2"
+        << "小児胸部（5 歳）"
+        << "Child chest (5 years)" << false;
+}
+
+void ExplorerTest::referenceTextIsTheCores() {
+    QFETCH(QString, exam);
+    QFETCH(Typed, typed);
+    QFETCH(double, mas);
+    QFETCH(QString, level);
+    QFETCH(QString, japanese);
+    QFETCH(QString, english);
+    QFETCH(bool, above);
+    const BeamSnapshot beam = SnapshotBeam(table_, Conditions(typed));
+    const DoseSetting setting{*TypicalTube(table_), mas, OneMetre, OneMetre, 25};
+    const EntranceDose entrance =
+        EntranceAt(setting.Tube, beam, mas, setting.FocusSkinDistance, setting.Field);
+    QVERIFY(!entrance.Refusal);
+    const ReferenceJudgement core =
+        JudgeAgainstReferenceLevel(exam.toStdString(), typed.kv, entrance.EntranceSurfaceAirKerma);
+    QVERIFY(!core.Refusal);
+    QCOMPARE(core.Above, above);  // the row is the case it is named for
+
+    const QString text = ReferenceText(beam, setting, Exam(exam));
+    const QString ratio = NumbersIn(text).value(NumbersIn(text).size() - 1);
+    QVERIFY2(ToFigures(ratio, core.Ratio, 2), qPrintable(text));
+    QCOMPARE(text, QStringLiteral("診断参考レベル（2020）%1 %2 mGy：ESAK はその %3 倍（%4）")
+                       .arg(japanese, level, ratio, above ? "上回る" : "下回る"));
+
+    InstallExplorerTranslation(QLocale(QLocale::English));
+    QCOMPARE(ReferenceText(beam, setting, Exam(exam)),
+             QStringLiteral("Reference level (Japan 2020), %1: %2 mGy — the ESAK is %3 × it (%4)")
+                 .arg(english, level, ratio, above ? "above" : "below"));
+}
+
+// No examination, or an ESAK refused (its own line says why): no line. An examination with no
+// level at the beam's voltage: the core's message, in the explorer's language.
+void ExplorerTest::referenceTextSaysWhyOrNothing() {
+    const DoseSetting setting{*TypicalTube(table_)};
+    const BeamSnapshot soft = SnapshotBeam(table_, Conditions({80, 12, 2.5, 1, 0, 1}));
+    QCOMPARE(ReferenceText(soft, setting, nullptr), QString());
+    const BeamSnapshot unreached = SnapshotBeam(table_, Conditions({40, 12, 2.5, 1, 0, 1}));
+    QVERIFY(EntranceAt(setting.Tube, unreached, setting.Mas, OneMetre, 25).Refusal);
+    QCOMPARE(ReferenceText(unreached, setting, Exam("lumbar-ap")), QString());
+
+    const ReferenceJudgement core = JudgeAgainstReferenceLevel("chest-screening", 80, 1e-4);
+    QVERIFY(core.Refusal);
+    QCOMPARE(MessageCodeName(core.Refusal->Code), "ReferenceLevelVoltageOutside");
+    const QString japanese = ReferenceText(soft, setting, Exam("chest-screening"));
+    QCOMPARE(japanese, "診断参考レベル（2020）検診胸部正面：" + Ja(*core.Refusal));
+    QVERIFY2(japanese.contains("80.0 kV") && !japanese.contains("mGy"), qPrintable(japanese));
+
+    InstallExplorerTranslation(QLocale(QLocale::English));
+    QCOMPARE(ReferenceText(soft, setting, Exam("chest-screening")),
+             "Reference level (Japan 2020), Chest PA, screening: " +
+                 QString::fromStdString(WordMessage(*core.Refusal, Language::English)));
+    QCOMPARE(ReferenceText(soft, setting, nullptr), QString());
+}
+
+// The examination's box on the output tab: none at first, so the tab is as it was; then every
+// examination by its name in the explorer's language, the line under the ESAK following the
+// choice, the boxes and the beam's voltage, and gone when the ESAK is refused or none is chosen.
+void ExplorerTest::examinationChoiceChangesTheLine() {
+    BeamExplorer explorer(table_);
+    explorer.SetConditions(Conditions({90, 12, 2.5, 1, 0, 1}));
+    auto* exams = Find<QComboBox>(explorer, "ReferenceExam");
+    auto* line = Find<QLabel>(explorer, "ReferenceLine");
+    const auto expected = [&explorer](const char* exam, double mAs) {
+        return ReferenceText(explorer.Live(), {explorer.Tube(), mAs, OneMetre, OneMetre, 25},
+                             Exam(exam));
+    };
+    QCOMPARE(exams->currentIndex(), 0);
+    QCOMPARE(exams->currentText(), "なし");
+    QCOMPARE(exams->count(), int(ReferenceExams().size()) + 1);
+    QCOMPARE(exams->itemText(1), "胸部正面");
+    QCOMPARE(exams->itemText(exams->count() - 1), "小児胸部（5 歳）");
+    QVERIFY(line->text().isEmpty() && line->isHidden());
+
+    exams->setCurrentIndex(exams->findText("腰椎正面"));
+    QVERIFY(!line->isHidden());
+    QCOMPARE(line->text(), expected("lumbar-ap", 10));
+    Find<QDoubleSpinBox>(explorer, "DoseMas")->setValue(40);
+    QCOMPARE(line->text(), expected("lumbar-ap", 40));
+    QVERIFY(line->text().contains("3.5 mGy"));
+
+    // The chest's level follows the tube voltage across 100 kV.
+    exams->setCurrentIndex(1);
+    QVERIFY2(line->text().contains("0.4 mGy"), qPrintable(line->text()));
+    explorer.SetConditions(Conditions({110, 12, 2.5, 1, 0, 1}));
+    QVERIFY2(line->text().contains("0.3 mGy"), qPrintable(line->text()));
+    QCOMPARE(line->text(), expected("chest-pa", 40));
+
+    explorer.SetConditions(Conditions({40, 12, 2.5, 1, 0, 1}));  // no ESAK
+    QVERIFY(line->text().isEmpty() && line->isHidden());
+    explorer.SetConditions(Conditions({80, 12, 2.5, 1, 0, 1}));
+    exams->setCurrentIndex(exams->findText("検診胸部正面"));
+    QVERIFY2(line->text().endsWith(Ja({MessageCode::ReferenceLevelVoltageOutside, {80}})),
+             qPrintable(line->text()));
+    exams->setCurrentIndex(0);
+    QVERIFY(line->text().isEmpty() && line->isHidden());
+
+    InstallExplorerTranslation(QLocale(QLocale::English));
+    BeamExplorer english(table_);
+    auto* englishExams = Find<QComboBox>(english, "ReferenceExam");
+    QCOMPARE(englishExams->itemText(0), "None");
+    QCOMPARE(englishExams->itemText(1), "Chest PA");
+    englishExams->setCurrentIndex(englishExams->findText("Lumbar spine lateral"));
+    QVERIFY2(Find<QLabel>(english, "ReferenceLine")
+                 ->text()
+                 .startsWith("Reference level (Japan 2020), Lumbar spine lateral: 9 mGy"),
+             qPrintable(Find<QLabel>(english, "ReferenceLine")->text()));
+}
+
 // At the explorer's own size the output tab shows every line whole in both languages, with a
-// beam's numbers or a refusal: the tab has no scroll bar, and a line squeezed is a line cut.
+// beam's numbers or a refusal, and each examination's line: the tab has no scroll bar, and a line
+// squeezed is a line cut.
 void ExplorerTest::dosePanelShowsEveryLineWhole() {
     for (const QLocale& locale : {QLocale(QLocale::Japanese), QLocale(QLocale::English)}) {
         InstallExplorerTranslation(locale);
@@ -1456,21 +1635,44 @@ void ExplorerTest::dosePanelShowsEveryLineWhole() {
         explorer.resize(explorer.sizeHint());
         explorer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&explorer));
+        QCOMPARE(explorer.size(), explorer.sizeHint());
         auto* panel = Find<QWidget>(explorer, "DosePanel");
         Find<QTabWidget>(explorer, "LowerLeftTabs")->setCurrentWidget(panel);
-        for (const Typed& typed : {Typed{80, 12, 2.5, 1, 0, 1}, Typed{100, 12, 1, 0, 0, 1}}) {
-            explorer.SetConditions(Conditions(typed));
-            QCoreApplication::processEvents();
-            const QString where = locale.name() + QStringLiteral(" %1 kV: ").arg(typed.kv);
-            for (QWidget* child : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                const QString what =
-                    where + child->objectName() + ' ' + child->metaObject()->className();
-                QVERIFY2(panel->rect().contains(child->geometry()), qPrintable(what));
-                const auto* label = qobject_cast<QLabel*>(child);
-                const int needed = label && label->wordWrap()
-                                       ? label->heightForWidth(label->width())
-                                       : child->minimumSizeHint().height();
-                QVERIFY2(child->height() >= needed, qPrintable(what));
+        auto* exams = Find<QComboBox>(explorer, "ReferenceExam");
+        // The typical tube, then one calibrated by a reading, whose line is the longer.
+        for (const bool calibrated : {false, true}) {
+            if (calibrated) {
+                Fit(explorer, {80, 3, "2.9", "4.1", "35", true, "10", "100"});
+                Find<QDialog>(explorer, "MeasurementDialog")->hide();
+                QVERIFY(explorer.Tube().Reading);
+            }
+            // 80 kV, where the screening chest has no level; 120 kV, where the chest's other
+            // level holds; and a beam the backscatter table does not reach.
+            for (const Typed& typed : {Typed{80, 12, 2.5, 1, 0, 1}, Typed{120, 12, 2.5, 1, 0, 1},
+                                       Typed{100, 12, 1, 0, 0, 1}}) {
+                explorer.SetConditions(Conditions(typed));
+                for (int exam = 0; exam < exams->count(); ++exam) {
+                    exams->setCurrentIndex(exam);
+                    QCoreApplication::processEvents();
+                    const QString where =
+                        locale.name() + QStringLiteral(" %1 kV %2%3: ")
+                                            .arg(typed.kv)
+                                            .arg(exams->currentText(),
+                                                 calibrated ? QStringLiteral(", calibrated") : "");
+                    for (QWidget* child :
+                         panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                        if (child->isHidden()) continue;
+                        const QString what =
+                            where + child->objectName() + ' ' + child->metaObject()->className();
+                        QVERIFY2(panel->rect().contains(child->geometry()), qPrintable(what));
+                        const auto* label = qobject_cast<QLabel*>(child);
+                        const int needed = label && label->wordWrap()
+                                               ? label->heightForWidth(label->width())
+                                               : child->minimumSizeHint().height();
+                        QVERIFY2(child->height() >= needed, qPrintable(what));
+                    }
+                    QCOMPARE(explorer.size(), explorer.sizeHint());
+                }
             }
         }
     }

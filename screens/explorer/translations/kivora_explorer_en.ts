@@ -79,10 +79,6 @@
         <translation>Waveform</translation>
     </message>
     <message>
-        <source>表示と比較</source>
-        <translation>Display and comparison</translation>
-    </message>
-    <message>
         <source>対数目盛</source>
         <translation>Logarithmic scale</translation>
     </message>
@@ -335,6 +331,42 @@ Entrance surface air kerma: that with the backscatter from the patient added. Th
     <message>
         <source>入射表面空気カーマ ESAK %1 mGy（入射空気カーマ %2 mGy × 後方散乱係数 %3、水ファントム）</source>
         <translation>Entrance surface air kerma (ESAK) %1 mGy (incident air kerma %2 mGy × backscatter factor %3, water phantom)</translation>
+    </message>
+    <message>
+        <source>日本の診断参考レベル（2020年版、J-RIME）の一般撮影の値との比較。診断参考レベルは標準体格の患者の入射表面線量（後方散乱を含む）の全国調査の 75 パーセンタイル値で、施設の線量を最適化する目安です。線量限度ではなく、個々の患者の線量を判定するものでもありません。</source>
+        <translation>Compared with Japan&apos;s diagnostic reference levels of general radiography (2020 edition, J-RIME). A diagnostic reference level is the 75th percentile of a national survey of entrance surface doses (backscatter included) to standard-sized patients: a guide for optimising a department&apos;s doses. It is not a dose limit, nor a judgement of one patient&apos;s dose.</translation>
+    </message>
+    <message>
+        <source>比べる検査</source>
+        <translation>The examination whose reference level the ESAK is compared with</translation>
+    </message>
+    <message>
+        <source>診断参考レベル（2020）%1：%2</source>
+        <translation>Reference level (Japan 2020), %1: %2</translation>
+    </message>
+    <message>
+        <source>%1（%2 kV 未満）</source>
+        <translation>%1 (below %2 kV)</translation>
+    </message>
+    <message>
+        <source>%1（%2 kV 以上）</source>
+        <translation>%1 (%2 kV and above)</translation>
+    </message>
+    <message>
+        <source>診断参考レベル（2020）%1 %2 mGy：ESAK はその %3 倍（%4）</source>
+        <translation>Reference level (Japan 2020), %1: %2 mGy — the ESAK is %3 × it (%4)</translation>
+    </message>
+    <message>
+        <source>上回る</source>
+        <translation>above</translation>
+    </message>
+    <message>
+        <source>下回る</source>
+        <translation>below</translation>
+    </message>
+    <message>
+        <source>比較</source>
+        <translation>Comparison</translation>
     </message>
 </context>
 <context>
