@@ -37,6 +37,8 @@ const doseArgs = (s) => ['--mas', String(s.mas), '--distance', String(s.distance
   '--field', String(s.field)];
 const outputKeys = ['AirKerma_Gy', 'Exposure_C_per_kg', 'WaterDose_Gy'];
 const entranceKeys = ['IncidentAirKerma_mGy', 'BackscatterFactor', 'EntranceSurfaceAirKerma_mGy'];
+// A ratio to a reference level as both explorers write it: two significant figures, written out.
+const twoFigures = (ratio) => ratio.toPrecision(2);
 
 const loadCore = () => loadCoreInNode(root, siteDir);
 
@@ -336,11 +338,11 @@ await check('the tab: the examination chosen sets the entrance dose against its 
   assert.equal((await referenceLine(page)).hidden, true);
   // Each examination's line is the boundary's level and ratio, in the words the desktop uses.
   const wordings = [
-    ['chest-pa', 'ja', (r) => `診断参考レベル（2020）胸部正面（100 kV 以上） 0.3 mGy：ESAK はその ${r.ratio.toFixed(2)} 倍（下回る）`],
-    ['lumbar-ap', 'ja', (r) => `診断参考レベル（2020）腰椎正面 3.5 mGy：ESAK はその ${r.ratio.toFixed(2)} 倍（下回る）`],
-    ['lumbar-ap', 'en', (r) => `Reference level (Japan 2020), lumbar spine AP: 3.5 mGy — the ESAK is ${r.ratio.toFixed(2)} × it (below)`],
-    ['thoracic-ap', 'en', (r) => `Reference level (Japan 2020), thoracic spine AP: 3 mGy — the ESAK is ${r.ratio.toFixed(2)} × it (below)`],
-    ['chest-pa', 'en', (r) => `Reference level (Japan 2020), chest PA (100 kV and above): 0.3 mGy — the ESAK is ${r.ratio.toFixed(2)} × it (below)`],
+    ['chest-pa', 'ja', (r) => `診断参考レベル（2020）胸部正面（100 kV 以上） 0.3 mGy：ESAK はその ${twoFigures(r.ratio)} 倍（下回る）`],
+    ['lumbar-ap', 'ja', (r) => `診断参考レベル（2020）腰椎正面 3.5 mGy：ESAK はその ${twoFigures(r.ratio)} 倍（下回る）`],
+    ['lumbar-ap', 'en', (r) => `Reference level (Japan 2020), Lumbar spine AP: 3.5 mGy — the ESAK is ${twoFigures(r.ratio)} × it (below)`],
+    ['thoracic-ap', 'en', (r) => `Reference level (Japan 2020), Thoracic spine AP: 3 mGy — the ESAK is ${twoFigures(r.ratio)} × it (below)`],
+    ['chest-pa', 'en', (r) => `Reference level (Japan 2020), Chest PA (100 kV and above): 0.3 mGy — the ESAK is ${twoFigures(r.ratio)} × it (below)`],
   ];
   for (const [exam, lang, wording] of wordings) {
     if (lang !== await page.$eval('#lang', (s) => s.value)) await page.select('#lang', lang);
@@ -359,16 +361,16 @@ await check('the tab: the examination chosen sets the entrance dose against its 
   const over = core.dose(core.computeBeam({ ...c, kv: 90 }), { ...setting, mas: 50, exam: 'chest-pa' }).entrance.reference;
   assert.ok(over.above && over.ratio > 1, String(over.ratio));
   assert.deepEqual(await referenceLine(page), { hidden: false, warning: false, code: null, above: 'true',
-    text: `Reference level (Japan 2020), chest PA (below 100 kV): 0.4 mGy — the ESAK is ${over.ratio.toFixed(2)} × it (above)` });
+    text: `Reference level (Japan 2020), Chest PA (below 100 kV): 0.4 mGy — the ESAK is ${twoFigures(over.ratio)} × it (above)` });
   await page.select('#lang', 'ja');
-  assert.equal((await referenceLine(page)).text, `診断参考レベル（2020）胸部正面（100 kV 未満） 0.4 mGy：ESAK はその ${over.ratio.toFixed(2)} 倍（上回る）`);
+  assert.equal((await referenceLine(page)).text, `診断参考レベル（2020）胸部正面（100 kV 未満） 0.4 mGy：ESAK はその ${twoFigures(over.ratio)} 倍（上回る）`);
   // A level set for other voltages only: the core's words.
   await page.select('#dose-exam', 'chest-screening');
   const refused = core.dose(core.computeBeam({ ...c, kv: 90 }), { ...setting, mas: 50, exam: 'chest-screening' }).entrance.reference.refusal;
   assert.deepEqual(await referenceLine(page), { hidden: false, warning: true, code: 'ReferenceLevelVoltageOutside', above: null,
     text: `診断参考レベル（2020）検診胸部正面：${refused.ja}` });
   await page.select('#lang', 'en');
-  assert.equal((await referenceLine(page)).text, `Reference level (Japan 2020), chest PA, screening: ${refused.en}`);
+  assert.equal((await referenceLine(page)).text, `Reference level (Japan 2020), Chest PA, screening: ${refused.en}`);
   // No entrance dose, no comparison: a field the core refuses, a box that holds no number.
   for (const field of ['40', '1,5']) {
     await retype(page, '#dose-field', field);
@@ -391,7 +393,7 @@ await check('the tab against the calculator: its --exam level and ratio on the p
     const expected = calcReference(name, exam, c, setting);
     const seen = await referenceLine(page);
     if (expected.code) {
-      assert.deepEqual([seen.code, seen.text], [expected.code, `Reference level (Japan 2020), chest PA, screening: ${expected.text}`], name);
+      assert.deepEqual([seen.code, seen.text], [expected.code, `Reference level (Japan 2020), Chest PA, screening: ${expected.text}`], name);
     } else {
       const figures = await shown(page);
       assert.deepEqual([figures.Level_mGy, figures.Ratio, seen.above], [expected.Level_mGy, expected.Ratio, String(expected.Above)], name);

@@ -44,15 +44,14 @@ interface Figure {
 const byId = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
 
 // The examination as the reference line names it, with the voltages its level is set for when
-// it is set for some only: "腰椎正面", "chest PA (below 100 kV)". In English it stands inside a
-// sentence, so it starts in lower case.
+// it is set for some only: "腰椎正面", "Chest PA (below 100 kV)", as the desktop writes it.
 function examName(lang: Language, reference: ReferenceComparison): string {
   const name = (lang === 'ja' ? reference.japanese : reference.english) ?? reference.exam;
   const voltages = reference.refusal ? '' : [
     reference.lowestVoltage > 0 ? text(lang, 'referenceFrom', shortest(reference.lowestVoltage)) : '',
     reference.voltageBelow !== null ? text(lang, 'referenceUnder', shortest(reference.voltageBelow)) : '',
   ].join('');
-  return (lang === 'en' ? name.charAt(0).toLowerCase() + name.slice(1) : name) + voltages;
+  return name + voltages;
 }
 
 export class DosePanel {
@@ -164,7 +163,7 @@ export class DosePanel {
     this.fill(line, text(lang, 'referenceLine', '%1', '%2', name, text(lang, reference.above ? 'referenceAbove' : 'referenceBelow')), [
       // As the source writes it: 0.4, 2.5, 3.
       { quantity: 'Level_mGy', cell: { text: shortest(reference.level_mGy), value: reference.level_mGy } },
-      { quantity: 'Ratio', cell: this.format.fixed(reference.ratio, 2) },
+      { quantity: 'Ratio', cell: this.format.significant(reference.ratio, 2) },
     ]);
   }
 

@@ -48,13 +48,13 @@ export class FigureFormat {
     return { text: sign + text, value: from - to };
   }
 
-  // Three significant figures written out, never in powers of ten: mGy as a dosimeter shows them,
-  // as the desktop writes an entrance dose.
-  significant(value: number | null | undefined): Cell {
+  // Significant figures written out, never in powers of ten: mGy as a dosimeter shows them, as the
+  // desktop writes an entrance dose (three) and its ratio to a reference level (two).
+  significant(value: number | null | undefined, figures = 3): Cell {
     if (value === null || value === undefined || !(value > 0) || !Number.isFinite(value)) return { text: dash, value: null };
-    let decimals = Math.max(0, 2 - Math.floor(Math.log10(value)));
-    // 0.9996 rounds up to 1.000: one place fewer keeps three figures.
-    if (decimals > 0 && Number(this.rounded(value, decimals)) >= 10 ** (3 - decimals)) --decimals;
+    let decimals = Math.max(0, figures - 1 - Math.floor(Math.log10(value)));
+    // 0.9996 rounds up to 1.000: one place fewer keeps the figures.
+    if (decimals > 0 && Number(this.rounded(value, decimals)) >= 10 ** (figures - decimals)) --decimals;
     return { text: this.rounded(value, decimals), value };
   }
 
