@@ -779,6 +779,19 @@ struct CsvTable {
     std::vector<std::string> header;
     std::vector<std::vector<std::string>> rows;
 };
+// A batch's JSON Lines by their line numbers, each without its "line", so that it compares with
+// the same conditions given as options.
+std::map<int, json> ObjectsByLine(const std::string& out) {
+    std::map<int, json> objects;
+    for (const std::string& line : Split(out, '\n')) {
+        json object = json::parse(line);
+        const int number = object["line"];
+        object.erase("line");
+        objects[number] = object;
+    }
+    return objects;
+}
+
 CsvTable ReadWithPython(const std::string& csv) {
     constexpr const char* script = R"(
 import csv, io, json, sys
@@ -1506,16 +1519,10 @@ TEST(KivoraCalc, ABatchCarriesTheEntranceDoseOfEachLine) {
               "kivora-calc: line 9: fsd: '0' is not a number above 0\n"
               "kivora-calc: line 10: " +
                   belowTable.substr(std::string("kivora-calc: ").size()));
-    std::map<int, json> objects;
-    for (const std::string& line : Split(lines.out, '\n')) {
-        json object = json::parse(line);
-        const int number = object["line"];
-        object.erase("line");
-        objects[number] = object;
-    }
+    const std::map<int, json> objects = ObjectsByLine(lines.out);
     ASSERT_EQ(objects.size(), std::size(computed));
     for (const auto& [line, args] : computed)
-        EXPECT_EQ(objects[line], RunCalc(args).Json()) << "line " << line;
+        EXPECT_EQ(objects.at(line), RunCalc(args).Json()) << "line " << line;
 
     // In CSV, the same values in their columns; empty where the JSON has none.
     batch.args.insert(batch.args.end(), {"--format", "csv"});
@@ -1655,16 +1662,10 @@ TEST(KivoraCalc, ABatchCarriesTheReferenceLevelOfEachLine) {
     EXPECT_NE(lines.err.find("kivora-calc: line 6: exam: 'knee' is not one of chest-pa,"),
               std::string::npos)
         << lines.err;
-    std::map<int, json> objects;
-    for (const std::string& line : Split(lines.out, '\n')) {
-        json object = json::parse(line);
-        const int number = object["line"];
-        object.erase("line");
-        objects[number] = object;
-    }
+    const std::map<int, json> objects = ObjectsByLine(lines.out);
     ASSERT_EQ(objects.size(), std::size(computed));
     for (const auto& [line, args] : computed)
-        EXPECT_EQ(objects[line], RunCalc(args).Json()) << "line " << line;
+        EXPECT_EQ(objects.at(line), RunCalc(args).Json()) << "line " << line;
 
     batch.args.insert(batch.args.end(), {"--format", "csv"});
     const CsvTable table = ReadWithPython(RunCalcWith(batch).out);
