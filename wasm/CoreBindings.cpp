@@ -31,11 +31,20 @@ namespace {
 
 using emscripten::val;
 
+// The tube CalibrateTube set from the last reading a page named, or nothing when it refused it.
+struct CalibratedReading {
+    TubeReading reading;
+    std::optional<TubeCalibration> tube;
+};
+
 // Read once by LoadData; every later call computes with them.
 struct Loaded {
     std::shared_ptr<const CoefficientTable> table;
     std::vector<ReferenceQuality> qualities;
     std::optional<TubeCalibration> typical;
+    // A page names its tube with every beam it draws; calibrating computes a beam, so the last
+    // one is kept (with the table it was computed from).
+    std::optional<CalibratedReading> calibrated;
 };
 Loaded& Data() {
     static Loaded data;
@@ -122,6 +131,48 @@ val ConditionsObject(const BeamConditions& b) {
     return c;
 }
 
+// A reading as the pages pass it: {conditions, output (µGy/mAs), distance (cm)}.
+TubeReading ReadTubeReading(const val& r) {
+    return {ReadConditions(r["conditions"]), r["output"].as<double>(), r["distance"].as<double>()};
+}
+
+val TubeReadingObject(const TubeReading& reading) {
+    val r = val::object();
+    r.set("conditions", ConditionsObject(reading.Beam));
+    r.set("output", reading.Output);
+    r.set("distance", reading.Distance);
+    return r;
+}
+
+bool SameReading(const TubeReading& a, const TubeReading& b) {
+    const SpectrumConditions& x = a.Beam.Conditions;
+    const SpectrumConditions& y = b.Beam.Conditions;
+    return x.TubeVoltage == y.TubeVoltage && x.TargetAngle == y.TargetAngle &&
+           x.InherentFiltration == y.InherentFiltration && x.AddedAluminium == y.AddedAluminium &&
+           x.AddedCopper == y.AddedCopper && a.Beam.Rectification == b.Beam.Rectification &&
+           a.Output == b.Output && a.Distance == b.Distance;
+}
+
+// The tube a page names: the typical one for null, else the one CalibrateTube sets from the
+// reading, as the desktop explorer calibrates from a fit. Nothing when the reading cannot
+// calibrate a tube.
+const std::optional<TubeCalibration>& NamedTube(const val& reading) {
+    if (reading.isNull() || reading.isUndefined()) return Data().typical;
+    const TubeReading read = ReadTubeReading(reading);
+    std::optional<CalibratedReading>& last = Data().calibrated;
+    if (!last || !SameReading(last->reading, read))
+        last = CalibratedReading{read, CalibrateTube(Data().table, read)};
+    return last->tube;
+}
+
+// The tube the figures are given for: the one named, or the typical one in place of a reading it
+// cannot calibrate from; null without a typical tube.
+const TubeCalibration* TubeInUse(const val& reading) {
+    const std::optional<TubeCalibration>& named = NamedTube(reading);
+    if (named) return &*named;
+    return Data().typical ? &*Data().typical : nullptr;
+}
+
 val BeamObject(const BeamSnapshot& beam) {
     val out = val::object();
     out.set("computed", ConditionsObject(beam.Computed));
@@ -181,7 +232,8 @@ val LoadData(const std::string& coefficientFile, const std::string& qualitiesFil
     ReferenceQualitiesLoad qualities = LoadReferenceQualities(qualitiesFile);
     if (qualities.Error) return MessageObject(*qualities.Error);
     std::optional<TubeCalibration> typical = TypicalTube(table.Table);
-    Data() = {std::move(table.Table), std::move(qualities.Qualities), std::move(typical)};
+    Data() = {std::move(table.Table), std::move(qualities.Qualities), std::move(typical),
+              std::nullopt};
     return val::null();
 }
 
@@ -245,6 +297,7 @@ val FitMeasurementOf(const val& tube, const val& measured) {
     out.set("hvl2Difference", OptionalNumber(fit.HVL2Difference));
     out.set("homogeneityDifference", OptionalNumber(fit.HomogeneityDifference));
     out.set("airKerma", OptionalNumber(fit.AirKerma));
+    out.set("reading", fit.Reading ? TubeReadingObject(*fit.Reading) : val::null());
     if (fit.Totals) {
         val totals = val::array();
         for (const std::string& text : *fit.Totals) totals.call<void>("push", text);
@@ -266,13 +319,28 @@ val TypicalTubeOf() {
     return out;
 }
 
-// The typical tube's air kerma per mAs at 1 m (µGy/mAs) of a beam with this output in the
-// model's units; 0 without a typical tube.
-double TypicalOutputOf(double airKermaPerMas) {
-    if (!Data().typical) return 0;
+// The tube a page names (null: the typical tube; else a reading) as the figures use it: its
+// constant, the reading it was calibrated from (null for the typical tube), and whether a reading
+// was named that no tube can be calibrated from, when the typical tube stands in. Null without a
+// typical tube.
+val TubeOf(const val& reading) {
+    const TubeCalibration* tube = TubeInUse(reading);
+    if (!tube) return val::null();
+    val out = val::object();
+    out.set("constant", tube->Constant);
+    out.set("reading", tube->Reading ? TubeReadingObject(*tube->Reading) : val::null());
+    out.set("refused", !NamedTube(reading).has_value());
+    return out;
+}
+
+// The named tube's air kerma per mAs at 1 m (µGy/mAs) of a beam with this output in the model's
+// units; 0 without a typical tube.
+double OutputOf(double airKermaPerMas, const val& reading) {
+    const TubeCalibration* tube = TubeInUse(reading);
+    if (!tube) return 0;
     BeamSnapshot beam;
     beam.AirKermaPerMas = airKermaPerMas;
-    return OutputAtOneMetre(*Data().typical, beam);
+    return OutputAtOneMetre(*tube, beam);
 }
 
 // Doses in mGy are converted as the calculator converts them, so that the two agree to the bit.
@@ -308,18 +376,22 @@ val ReferenceObject(const std::string& exam, const BeamSnapshot& beam,
     return out;
 }
 
-// What the typical tube gives the beam of these conditions for one exposure, as kivora-calc's JSON
-// "output" and "entrance" name it: the air kerma, exposure and dose to water at `distance` cm
-// from the focus (null when DoseAt gives none), and the entrance surface air kerma at the
-// focus–skin distance for a square field of side `field` cm, or why there is none; with an
-// examination `exam` (a short name; absent or empty for none) and an entrance dose, where that
-// dose lies against the examination's reference level. Null without a typical tube.
-val DoseOf(const val& conditions, const val& setting) {
-    if (!Data().typical) return val::null();
-    const TubeCalibration& tube = *Data().typical;
+// What the named tube (null: the typical one; else a reading) gives the beam of these conditions
+// for one exposure, as kivora-calc's JSON "output" and "entrance" name it, with the tube's source
+// as its "TubeSource" does ("reading", or "typical" also for a reading refused): the air kerma,
+// exposure and dose to water at `distance` cm from the focus (null when DoseAt gives none), and the
+// entrance surface air kerma at the focus–skin distance for a square field of side `field` cm, or
+// why there is none; with an examination `exam` (a short name; absent or empty for none) and an
+// entrance dose, where that dose lies against the examination's reference level. Null without a
+// typical tube.
+val DoseOf(const val& conditions, const val& setting, const val& reading) {
+    const TubeCalibration* named = TubeInUse(reading);
+    if (!named) return val::null();
+    const TubeCalibration& tube = *named;
     const BeamSnapshot beam = SnapshotBeam(Data().table, ReadConditions(conditions));
     const double mas = setting["mas"].as<double>();
     val out = val::object();
+    out.set("tubeSource", tube.Reading ? "reading" : "typical");
     if (const std::optional<BeamDose> at =
             DoseAt(tube, beam, mas, setting["distance"].as<double>())) {
         val output = val::object();
@@ -420,7 +492,8 @@ EMSCRIPTEN_BINDINGS(kivora_core) {
                          }));
     emscripten::function("readWholeNumber", &ReadWholeNumberOf);
     emscripten::function("typicalTube", &TypicalTubeOf);
-    emscripten::function("typicalOutput", &TypicalOutputOf);
+    emscripten::function("tube", &TubeOf);
+    emscripten::function("outputPerMas", &OutputOf);
     emscripten::function("dose", &DoseOf);
     emscripten::function("referenceExams", &ReferenceExamsOf);
     emscripten::function("attenuation", &AttenuationOfBeam);

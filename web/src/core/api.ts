@@ -63,12 +63,23 @@ export interface MeasurementFit {
   measuredHVL1: number | null; measuredHVL2: number | null; measuredHomogeneity: number | null;
   hvl2Difference: number | null; homogeneityDifference: number | null;
   airKerma: number | null; totals: string[] | null; // the five totals' texts
+  // With an air kerma per mAs: the fitted beam's reading, to calibrate the tube from.
+  reading: TubeReading | null;
 }
+
+// One reading of a tube's output: the beam measured (as computed), its air kerma per mAs
+// (µGy/mAs) and the distance from the focus it was measured at (cm).
+export interface TubeReading { conditions: Conditions; output: number; distance: number; }
 
 // The typical tube that absolute outputs are given for until a reading ties the model to a tube:
 // its constant (µGy/mAs at 1 m per unit of airKermaPerMas) and the survey's output at the beam
 // it is fitted at.
 export interface TypicalTube { constant: number; kv: number; output: number; }
+// The tube the output figures are given for: the typical one (no reading) or one calibrated from a
+// reading by the core's CalibrateTube, its constant holding for every beam of that tube. A
+// reading the core cannot calibrate from (a beam it refuses, an output or distance not a finite
+// number above 0) is refused: then the typical tube stands in.
+export interface Tube { constant: number; reading: TubeReading | null; refused: boolean; }
 
 // One exposure of a beam: its mAs, the distance from the focus (cm) the air kerma is given at,
 // and the radiograph whose entrance surface air kerma is given: the focus–skin distance (cm) and
@@ -116,9 +127,10 @@ export interface EntranceDose {
   EntranceSurfaceAirKerma_mGy: number | null;
   reference?: ReferenceComparison; // with an examination set and an entrance dose, only
 }
-// What the typical tube gives a beam for one exposure; output is null for a beam not computed or
-// an mAs or distance not above 0.
-export interface Dose { output: BeamDose | null; entrance: EntranceDose; }
+// What the tube gives a beam for one exposure; output is null for a beam not computed or an mAs or
+// distance not above 0. tubeSource is kivora-calc's TubeSource: "typical" also when the reading
+// named was refused.
+export interface Dose { output: BeamDose | null; entrance: EntranceDose; tubeSource: 'typical' | 'reading'; }
 
 // Transmissions behind aluminium, in order of thickness.
 export interface TransmissionPoints {
@@ -150,11 +162,14 @@ export interface Core {
   // digits too), or null for anything else.
   readNumber(text: string): number | null;
   typicalTube(): TypicalTube | null;
-  // The beam's air kerma per mAs at 1 m of the typical tube, µGy/mAs; 0 for a beam not computed.
-  typicalOutput(beam: Beam): number;
-  // The typical tube's dose for the beam (computed again from its conditions); null without a
-  // typical tube.
-  dose(beam: Beam, setting: DoseSetting): Dose | null;
+  // Each of these three takes the tube as its reading; none (null or left out) is the typical tube.
+  // The tube of a reading; null without a typical tube.
+  tube(reading?: TubeReading | null): Tube | null;
+  // The beam's air kerma per mAs at 1 m of the tube, µGy/mAs; 0 for a beam not computed.
+  outputPerMas(beam: Beam, reading?: TubeReading | null): number;
+  // The tube's dose for the beam (computed again from its conditions); null without a typical
+  // tube.
+  dose(beam: Beam, setting: DoseSetting, reading?: TubeReading | null): Dose | null;
   referenceExams(): ReferenceExam[]; // in the table's order
   attenuation(c: Conditions): AttenuationCurve;
   // The readings against the tube's beam (its added aluminium unused); blank rows are skipped,
@@ -193,8 +208,9 @@ interface CoreModule extends LoadableModule {
   formatScientific(x: number): string;
   readWholeNumber(text: string): number | null;
   typicalTube(): TypicalTube | null;
-  typicalOutput(airKermaPerMas: number): number;
-  dose(c: Conditions, setting: DoseSetting): Dose | null;
+  tube(reading: TubeReading | null): Tube | null;
+  outputPerMas(airKermaPerMas: number, reading: TubeReading | null): number;
+  dose(c: Conditions, setting: DoseSetting, reading: TubeReading | null): Dose | null;
   referenceExams(): ReferenceExam[];
   attenuation(c: Conditions): AttenuationCurve;
   evaluateReadings(tube: Conditions, rows: TransmissionRow[]): ReadingsEvaluation;
@@ -230,6 +246,19 @@ function checkDoseSetting(setting: DoseSetting): DoseSetting {
   if (setting.exam !== undefined && typeof setting.exam !== 'string')
     throw new TypeError(`exam is not a text: ${String(setting.exam)}`);
   return setting;
+}
+
+// Any number goes to the core, which refuses a reading it cannot calibrate from; what is no
+// reading at all is the caller's.
+function checkReading(reading: TubeReading | null | undefined): TubeReading | null {
+  if (reading === null || reading === undefined) return null;
+  if (typeof reading !== 'object' || typeof reading.conditions !== 'object' || reading.conditions === null)
+    throw new TypeError('a reading holds the conditions of its beam');
+  checkConditions(reading.conditions);
+  for (const field of ['output', 'distance'] as const)
+    if (typeof reading[field] !== 'number' || Number.isNaN(reading[field]))
+      throw new RangeError(`reading ${field} is not a number: ${String(reading[field])}`);
+  return reading;
 }
 
 function checkWaveform(w: Waveform): void {
@@ -281,8 +310,10 @@ export async function createCore(factory: CoreModuleFactory, files: CoreDataFile
       const tube = m.typicalTube();
       return tube ? { ...tube } : null;
     },
-    typicalOutput: (beam) => m.typicalOutput(beam.airKermaPerMas),
-    dose: (beam, setting) => m.dose(checkConditions(beam.computed), checkDoseSetting(setting)),
+    tube: (reading) => m.tube(checkReading(reading)),
+    outputPerMas: (beam, reading) => m.outputPerMas(beam.airKermaPerMas, checkReading(reading)),
+    dose: (beam, setting, reading) =>
+      m.dose(checkConditions(beam.computed), checkDoseSetting(setting), checkReading(reading)),
     referenceExams: () => exams.map((row) => ({ ...row })),
     attenuation: (c) => m.attenuation(checkConditions(c)),
     evaluateReadings: (tube, rows) => {

@@ -1,10 +1,10 @@
 // The live beam's dose to the patient, as the desktop explorer's "出力と線量" tab gives it: the
-// typical tube's air kerma, exposure and dose to water for an mAs at a distance from the focus,
+// tube's air kerma (the typical tube's, or that of the user's own calibrated from a reading), exposure and dose to water for an mAs at a distance from the focus,
 // and the entrance surface air kerma of a radiograph at a focus–skin distance and field side,
 // set against the diagnostic reference level of the examination chosen, if any. Every number is
 // the core's; the panel computes nothing while it is hidden. Each figure keeps its unrounded
 // number in data-value, under the calculator's JSON key in data-quantity.
-import type { Beam, Core, CoreMessage, DoseSetting, Language, ReferenceComparison } from '../core/api';
+import type { Beam, Core, CoreMessage, DoseSetting, Language, ReferenceComparison, TubeReading } from '../core/api';
 import type { Cell, FigureFormat } from './figures';
 import { shortest, worded } from './names';
 import { text, type TextKey } from './texts';
@@ -56,6 +56,7 @@ function examName(lang: Language, reference: ReferenceComparison): string {
 
 export class DosePanel {
   private beam: Beam | null = null;
+  private tube: TubeReading | null = null;
   private lang: Language = 'ja';
   private stale = true;
   private readonly shownLines = new Map<HTMLElement, string>();
@@ -73,8 +74,10 @@ export class DosePanel {
     this.exam.addEventListener('change', () => this.redraw());
   }
 
-  show(beam: Beam, lang: Language): void {
+  // `tube`: the reading the tube is calibrated from; null for the typical tube.
+  show(beam: Beam, lang: Language, tube: TubeReading | null): void {
     this.beam = beam;
+    this.tube = tube;
     this.lang = lang;
     if (this.examsLanguage !== lang) this.nameExams(lang);
     this.stale = true;
@@ -120,7 +123,7 @@ export class DosePanel {
     const firstRefused = (needs: readonly Box[]) =>
       needs.map((key) => refused.get(key)).find((said) => said !== undefined);
     // Computed whole even when a box is refused: the line that needs it says why instead.
-    const dose = this.core.dose(this.beam, setting);
+    const dose = this.core.dose(this.beam, setting, this.tube);
 
     const outputRefused = firstRefused(outputNeeds);
     const output = dose?.output ?? null;

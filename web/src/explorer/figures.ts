@@ -1,6 +1,6 @@
 // The figures of the live beam, the pins and their differences: the numbers are the core's, only
 // rounded here for reading; every cell keeps its unrounded number in data-value.
-import type { Beam, Core, Figures, Totals } from '../core/api';
+import type { Beam, Core, Figures, Totals, TubeReading } from '../core/api';
 
 export type FigureKey = keyof Figures | keyof Totals | 'RelativeOutput' | 'OutputPerMas';
 
@@ -77,12 +77,13 @@ export interface FigureColumn {
   cells: Cell[]; // in the order of figureKeys
 }
 
-export function beamColumn(format: FigureFormat, core: Core, beam: Beam, reference: Beam | null): Cell[] {
+// `tube`: the reading the outputs are given for; null for the typical tube.
+export function beamColumn(format: FigureFormat, core: Core, beam: Beam, reference: Beam | null, tube: TubeReading | null): Cell[] {
   const cells = qualityFigures.map((f) => format.fixed(beam.figures?.[f.key], f.decimals));
   for (const key of totalFigures) cells.push(beam.totals ? format.scientific(beam.totals[key]) : { text: dash, value: null });
   cells.push(ratio(format, core, beam, reference));
-  // The typical tube's output at 1 m, µGy/mAs, as the desktop shows it to 0.1.
-  cells.push(beam.refusal ? { text: dash, value: null } : format.fixed(core.typicalOutput(beam), 1));
+  // The tube's output at 1 m, µGy/mAs, as the desktop shows it to 0.1.
+  cells.push(beam.refusal ? { text: dash, value: null } : format.fixed(core.outputPerMas(beam, tube), 1));
   return cells;
 }
 

@@ -15,6 +15,7 @@ import {
 import { qualityNumber, showComparison, showQualityTable } from './qualities';
 import { SpectrumChart } from './spectrumChart';
 import { preferredLanguage, text, type TextKey } from './texts';
+import { TubeChoice } from './tube';
 import { WaveformChart } from './waveformChart';
 
 const byId = <T extends HTMLElement>(id: string) => document.getElementById(id) as T;
@@ -67,6 +68,7 @@ class Explorer {
   private readonly measurement: MeasurementForm;
   private readonly attenuation: AttenuationPanel;
   private readonly dose: DosePanel;
+  private readonly tube: TubeChoice;
   // What the waveform, the comparison and the pins were last drawn for: a drag redraws none of them.
   private shownWaveform = 0;
   private shownComparison = '';
@@ -76,6 +78,7 @@ class Explorer {
 
   constructor(private readonly core: Core) {
     this.format = new FigureFormat(core);
+    this.tube = new TubeChoice(core);
     this.state = stateFromQuery(location.search, preferredLanguage(navigator.languages));
     this.chart = new SpectrumChart(byId('spectrum-chart'), () => this.showReadout());
     this.waveformChart = new WaveformChart(byId('waveform-chart'));
@@ -162,6 +165,11 @@ class Explorer {
       if (png) download(`${this.state.quantity}.png`, png);
     });
     byId('measurement-button').addEventListener('click', () => this.measurement.open());
+    byId('reset-tube').addEventListener('click', () => {
+      this.tube.reset();
+      this.showTube();
+      this.render();
+    });
     for (const [tab] of tabs) byId(tab).addEventListener('click', () => this.showTab(tab));
     this.showTab('waveform-tab');
   }
@@ -199,8 +207,7 @@ class Explorer {
       ...qualities.map((q) => new Option(`${q.name} (${q.kv} kV)`, String(qualityNumber(q)))));
     byId<HTMLSelectElement>('quality').disabled = qualities.length === 0;
     byId<HTMLButtonElement>('quality-table-button').disabled = qualities.length === 0;
-    const tube = this.core.typicalTube();
-    byId('tube-note').textContent = tube ? t('typicalTube', shortest(tube.kv), this.format.fixed(tube.output, 1).text) : '';
+    this.showTube();
     this.shownWaveform = 0;
     this.shownComparison = '';
     this.render();
@@ -262,7 +269,7 @@ class Explorer {
     this.showSpectra();
     this.showFigures();
     this.showAttenuation();
-    this.dose.show(this.live, lang);
+    this.dose.show(this.live, lang, this.tube.reading);
     const comparison = JSON.stringify([lang, this.state.quality, this.solved?.aluminium]);
     if (comparison !== this.shownComparison) {
       this.shownComparison = comparison;
@@ -347,7 +354,7 @@ class Explorer {
     const lang = this.state.lang;
     const reference = this.pinBeams[0] ?? null;
     const columns: FigureColumn[] = [{ id: 'live', title: text(lang, 'live'), tooltip: this.liveName(), colour: liveColour,
-      cells: beamColumn(this.format, this.core, this.live, reference) }];
+      cells: beamColumn(this.format, this.core, this.live, reference, this.tube.reading) }];
     columns.push(...this.pinColumns);
     this.pinBeams.forEach((beam, p) => columns.push({ id: `live-pin${p + 1}`, title: text(lang, 'liveMinusPinN', String(p + 1)),
       tooltip: '', colour: '', cells: differenceColumn(this.format, this.core, this.live, beam, this.pinBeams[0]!) }));
@@ -372,13 +379,13 @@ class Explorer {
 
   private showPins(): void {
     const lang = this.state.lang;
-    const shown = JSON.stringify([lang, this.state.pins]);
+    const shown = JSON.stringify([lang, this.state.pins, this.tube.reading]);
     if (shown === this.shownPins) return;
     this.shownPins = shown;
     // The pins' own columns change only with the pins: computed once here, not on every frame.
     const reference = this.pinBeams[0] ?? null;
     this.pinColumns = this.pinBeams.map((beam, p) => ({ id: `pin${p + 1}`, title: text(lang, 'pinN', String(p + 1)),
-      tooltip: this.pinName(p), colour: pinColours[p], cells: beamColumn(this.format, this.core, beam, reference) }));
+      tooltip: this.pinName(p), colour: pinColours[p], cells: beamColumn(this.format, this.core, beam, reference, this.tube.reading) }));
     const list = byId('pins');
     list.replaceChildren(...this.pinBeams.map((_, p) => {
       const item = document.createElement('li');
@@ -451,10 +458,24 @@ class Explorer {
     if (!dialog.open) dialog.showModal();
   }
 
+  // The tube the outputs are given for, named under the figures and on the output tab; the typical
+  // tube is the one there is no going back to.
+  private showTube(): void {
+    const line = this.tube.line(this.state.lang, this.format);
+    setText(byId('tube-note'), line);
+    setText(byId('tube-line'), line);
+    byId<HTMLButtonElement>('reset-tube').disabled = this.tube.reading === null;
+  }
+
   private fit(tube: Conditions, texts: MeasurementTexts): void {
     const fit = this.core.fitMeasurement(tube, texts);
     this.measurement.show(fit, this.state.lang, this.format);
     if (fit.rejection || !fit.beam) return;
+    // A kerma per mAs is a reading of the tube's output: from it on, the outputs are this tube's.
+    if (fit.reading) {
+      this.tube.calibrate(fit.reading);
+      this.showTube();
+    }
     this.forgetSolved();
     this.liveLabel = 'measured';
     this.state.conditions = { ...fit.beam.computed };

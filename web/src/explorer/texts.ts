@@ -47,6 +47,12 @@ const catalogue = {
     ja: '管球: 典型的な管球（一般撮影装置の実測出力の調査による。%1 kV で %2 µGy/mAs、1 m）',
     en: 'Tube: a typical tube (from a survey of measured outputs of radiographic units: %2 µGy/mAs at %1 kV, 1 m)',
   },
+  // %1 when, %2 the beam measured, %3 its output per mAs, %4 the distance it was measured at.
+  calibratedTube: {
+    ja: '管球: 実測で校正（%1 に %2 で %3 µGy/mAs、%4 cm）',
+    en: 'Tube: calibrated from a reading (%1: %3 µGy/mAs at %4 cm, %2)',
+  },
+  resetTube: { ja: '典型的な管球に戻す', en: 'Back to a typical tube' },
   attenuationPanel: { ja: '減弱曲線', en: 'Attenuation' },
   attenuationAluminium: { ja: '付加 Al [mm]', en: 'Added Al [mm]' },
   attenuationAxis: { ja: '空気カーマ透過率', en: 'Air kerma transmission' },
