@@ -87,7 +87,11 @@ await check('through the boundary: a reading at 200 cm is four times its output 
   const fit = core.fitMeasurement(tube, { ...measured, distance: '200' });
   assert.equal(fit.reading.distance, 200);
   const report = runCalc([...conditionArgs(fit.beam.computed), ...tubeArgs(4 * output, 80)]).output;
+  // After the same reading at 1 m, and before it again: each reading its own tube.
+  const atOneMetre = { ...fit.reading, distance: 100 };
+  assert.equal(core.outputPerMas(fit.beam, atOneMetre), output);
   assert.equal(core.outputPerMas(fit.beam, fit.reading), report.AirKermaPerMas_uGy);
+  assert.equal(core.outputPerMas(fit.beam, atOneMetre), output);
   assert.ok(Math.abs(report.AirKermaPerMas_uGy / (4 * output) - 1) < 1e-15, String(report.AirKermaPerMas_uGy));
   const other = core.computeBeam({ ...fit.beam.computed, kv: 110 });
   assert.equal(core.outputPerMas(other, fit.reading),
