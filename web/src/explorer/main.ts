@@ -382,7 +382,8 @@ class Explorer {
     const shown = JSON.stringify([lang, this.state.pins, this.tube.reading]);
     if (shown === this.shownPins) return;
     this.shownPins = shown;
-    // The pins' own columns change only with the pins: computed once here, not on every frame.
+    // The pins' own columns change only with the pins and the tube: computed once here, not on
+    // every frame.
     const reference = this.pinBeams[0] ?? null;
     this.pinColumns = this.pinBeams.map((beam, p) => ({ id: `pin${p + 1}`, title: text(lang, 'pinN', String(p + 1)),
       tooltip: this.pinName(p), colour: pinColours[p], cells: beamColumn(this.format, this.core, beam, reference, this.tube.reading) }));
@@ -458,8 +459,8 @@ class Explorer {
     if (!dialog.open) dialog.showModal();
   }
 
-  // The tube the outputs are given for, named under the figures and on the output tab; the typical
-  // tube is the one there is no going back to.
+  // The tube the outputs are given for, named under the figures and on the output tab; only a
+  // calibrated one can be reset.
   private showTube(): void {
     const line = this.tube.line(this.state.lang, this.format);
     setText(byId('tube-note'), line);

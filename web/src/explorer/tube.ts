@@ -11,7 +11,7 @@ import { conditionFields, waveforms } from './pageState';
 import { text } from './texts';
 
 // The form of the entry is in its name: another form is another key, never misread.
-export const tubeStorageKey = 'kivora.explorer.tube.v1';
+const tubeStorageKey = 'kivora.explorer.tube.v1';
 
 interface Calibration {
   reading: TubeReading;
