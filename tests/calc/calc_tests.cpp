@@ -26,6 +26,7 @@
 #include "core/EntranceSurface.h"
 #include "core/HvlMatch.h"
 #include "core/MessageCatalogue.h"
+#include "core/ReferenceLevels.h"
 #include "core/ReferenceQualities.h"
 #include "core/Sha256.h"
 #include "core/Spectrum.h"
@@ -1240,6 +1241,13 @@ TEST(KivoraCalc, TheManualPageDocumentsEveryOptionFieldAndColumn) {
     const std::string table = RunCalcWith(batch).out;
     for (const std::string& column : Split(table.substr(0, table.find('\n')), ','))
         EXPECT_TRUE(documented(column)) << column;
+
+    // The examinations --exam takes are listed by hand in both: every one of the table's.
+    for (const ReferenceLevel* exam : ReferenceExams()) {
+        EXPECT_TRUE(documented(std::string(exam->Exam))) << exam->Exam;
+        EXPECT_TRUE(std::regex_search(help, std::regex(std::string(exam->Exam) + R"(\s+\()")))
+            << exam->Exam;
+    }
 
     for (const char* status : {"0", "1", "2", "3"})
         EXPECT_NE(page.find(std::string(".B ") + status + "\n"), std::string::npos)
